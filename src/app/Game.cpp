@@ -1,0 +1,66 @@
+#include "Game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/LoadContext.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "platform/scene/SceneCatalogue.h"
+
+namespace vel::app {
+
+namespace {
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int runHeadless(Engine& engine, int frames) {
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        engine.runFrame();
+        if (engine.quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runGame(const Options& options, const std::string& executable) {
+    if (!options.headless && !displayAvailable()) {
+        std::cerr << "velmora: no display to open a window on (DISPLAY is not set); "
+                     "run with --headless to play without a window\n";
+        return 1;
+    }
+    std::unique_ptr<ProgressStore> store;
+    try {
+        std::string path = options.dataDir.empty() ? ProgressStore::defaultPath()
+                                                   : (std::filesystem::path(options.dataDir) / "progress.db").string();
+        store = std::make_unique<ProgressStore>(path);
+    } catch (const std::exception& e) {
+        std::cerr << "velmora: " << e.what() << '\n';
+        return 1;
+    }
+
+    EngineConfig config;
+    config.assetsDir = findAssets(options.assetsDir, executable);
+    Engine engine(config, *store);
+    std::string first = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
+    try {
+        engine.loadSceneNow(first);
+    } catch (const LoadError& e) {
+        std::cerr << "velmora: " << e.what() << '\n';
+        return 1;
+    }
+    if (options.headless) return runHeadless(engine, options.frames);
+
+    std::cerr << "velmora: this build has no window yet; run with --headless\n";
+    return 1;
+}
+
+}  // namespace vel::app

@@ -1,0 +1,25 @@
+#pragma once
+// The velmora command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vel::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string scene;           // first scene; the catalogue's first when empty
+    int frames = -1;             // stop after this many frames; run until quit when negative
+    std::string dataDir;         // where the progress store lives
+    std::string assetsDir;       // where scenes/ and templates/ live
+    std::string screenshot;      // save a picture of the last frame here (windowed)
+};
+
+// Parses argv; on a bad argument returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+// The assets folder: the flag, else next to the executable, else the installed or source copy.
+std::string findAssets(const std::string& flag, const std::string& executable);
+
+}  // namespace vel::app

@@ -1,0 +1,43 @@
+#pragma once
+// Input as the game reads it: named axes (the on-screen joystick's "Horizontal" and "Vertical",
+// the device axes "Mouse X", "Mouse Y", "Mouse ScrollWheel"), named buttons and keys, and the
+// pointer's lock. Backends (headless scripts, SDL) write it before each frame's steps.
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vel {
+
+class Input {
+public:
+    // Virtual joystick axes, -1..1, exactly 0 at rest.
+    float axis(const std::string& name) const;
+    void setAxis(const std::string& name, float value);
+    // Device axes (mouse motion this frame, scroll, keyboard-driven device axes).
+    float deviceAxis(const std::string& name) const;
+    void setDeviceAxis(const std::string& name, float value);
+
+    // Buttons and keys by name: held, pressed this frame, released this frame.
+    bool held(const std::string& name) const { return held_.count(name) != 0; }
+    bool pressed(const std::string& name) const { return pressed_.count(name) != 0; }
+    bool released(const std::string& name) const { return released_.count(name) != 0; }
+    void press(const std::string& name);
+    void release(const std::string& name);
+
+    bool pointerLocked() const { return pointerLocked_; }
+    bool pointerVisible() const { return pointerVisible_; }
+    void setPointerLocked(bool locked) { pointerLocked_ = locked; }
+    void setPointerVisible(bool visible) { pointerVisible_ = visible; }
+
+    // Ends a frame: pressed/released edges are cleared, per-frame device motion is zeroed.
+    void endFrame();
+
+private:
+    std::unordered_map<std::string, float> axes_;
+    std::unordered_map<std::string, float> deviceAxes_;
+    std::unordered_set<std::string> held_, pressed_, released_;
+    bool pointerLocked_ = false;
+    bool pointerVisible_ = true;
+};
+
+}  // namespace vel

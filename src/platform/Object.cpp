@@ -1,0 +1,151 @@
+#include "platform/Object.h"
+
+#include <atomic>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Reflection.h"
+
+namespace vel {
+
+namespace {
+std::atomic<unsigned long long> gNextObjectId{1};
+}
+
+Object::Object(Engine& engine, std::string name)
+    : engine_(&engine), id_(gNextObjectId++), name_(std::move(name)) {}
+
+Object::~Object() { life_.end(); }
+
+Object* Object::parent() const { return transform_.parent() ? transform_.parent()->object() : nullptr; }
+
+bool Object::kept() const {
+    const Object* o = this;
+    while (o->parent()) o = o->parent();
+    return o->keep_;
+}
+
+void Object::setTag(std::string tag) {
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    if (inWorld_) engine_->indexTag(this, old);
+}
+
+bool Object::isGone(const Component* c) { return c->destroyed_; }
+
+Component* Object::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_) componentBecameActive(*raw);
+    return raw;
+}
+
+Component* Object::addComponent(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    return attach(type.create());
+}
+
+void Object::componentBecameActive(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+        // onCreate may have deactivated the object or disabled itself.
+        if (!activeInHierarchy_ || c.destroyed_) return;
+    }
+    if (c.enabled_ && !c.activeAndEnabled_) {
+        c.activeAndEnabled_ = true;
+        engine_->registerHooks(c);
+        if (!c.started_) engine_->queueStart(c);
+        c.onEnable();
+    }
+}
+
+void Object::componentBecameInactive(Component& c) {
+    if (c.activeAndEnabled_) {
+        c.activeAndEnabled_ = false;
+        engine_->unregisterHooks(c);
+        c.onDisable();
+    }
+    // Timed sequences end with their object's deactivation; delayed calls go on.
+    engine_->scheduler().stopOwnedBy(&c, /*onlyRoutines=*/true);
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy_;
+    activeSelf_ = active;
+    hierarchyChanged(was);
+}
+
+void Object::hierarchyChanged(bool wasActive) {
+    if (!inWorld_) return;
+    Object* p = parent();
+    bool parentActive = p ? p->activeInHierarchy_ : true;
+    if (wasActive == (activeSelf_ && parentActive)) {
+        // This object did not change, but a re-parent may still need the flags refreshed.
+        return;
+    }
+    // First settle every flag in the subtree, then run hooks, so hooks see a consistent hierarchy.
+    std::vector<std::pair<Object*, bool>> changes;
+    collectChanges(parentActive, changes);
+    for (auto& [o, nowActive] : changes) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (o->activeInHierarchy_ != nowActive) break;  // a hook flipped it again
+            if (nowActive)
+                o->componentBecameActive(c);
+            else
+                o->componentBecameInactive(c);
+        }
+    }
+}
+
+void Object::collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes) {
+    bool now = activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changes.push_back({this, now});
+    }
+    for (Transform* c : transform_.children()) c->object()->collectChanges(now, changes);
+}
+
+void Object::refreshActive(bool parentActive) {
+    std::vector<std::pair<Object*, bool>> changes;
+    collectChanges(parentActive, changes);
+    for (auto& [o, nowActive] : changes)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->activeInHierarchy_ != nowActive) break;
+            if (nowActive)
+                o->componentBecameActive(*o->components_[i]);
+            else
+                o->componentBecameInactive(*o->components_[i]);
+        }
+}
+
+void Object::sendMessage(const std::string& name, const Value& argument, bool requireReceiver) {
+    bool received = false;
+    Handle<Object> self(this);
+    // Index loop: a receiver may add components.
+    for (size_t i = 0; i < components_.size() && self; ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (const OperationInfo* op = c->typeInfo().operation(name)) {
+            received = true;
+            op->call(*c, argument);
+        }
+    }
+    if (!received && requireReceiver) Log::error("SendMessage " + name + " has no receiver on '" + name_ + "'");
+}
+
+void Object::broadcastMessage(const std::string& name, const Value& argument) {
+    Handle<Object> self(this);
+    sendMessage(name, argument);
+    if (!self) return;
+    auto children = transform_.children();
+    for (Transform* c : children) c->object()->broadcastMessage(name, argument);
+}
+
+}  // namespace vel

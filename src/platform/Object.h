@@ -1,0 +1,135 @@
+#pragma once
+// An object in a scene: name, tag, active state, transform and components. Objects are owned by
+// the engine; hold them through Handle<Object>.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Transform.h"
+#include "platform/Value.h"
+
+namespace vel {
+
+class Component;
+class Engine;
+struct TypeInfo;
+
+class Object {
+public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    LifeToken& lifeToken() { return life_; }
+    unsigned long long id() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Runs creation, enable and disable hooks of this object and its children as they change state.
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Object* parent() const;
+
+    // Adds a component; on an active object its creation and enable hooks run at once.
+    template <class T>
+    T* addComponent() {
+        return static_cast<T*>(attach(std::make_unique<T>()));
+    }
+    Component* addComponent(const TypeInfo& type);
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the operation `name` on every component of this object that has one. With
+    // requireReceiver, a message nobody takes is logged as an error.
+    void sendMessage(const std::string& name, const Value& argument = {}, bool requireReceiver = false);
+    // The same for this object and all its descendants.
+    void broadcastMessage(const std::string& name, const Value& argument = {});
+
+    bool destroyRequested() const { return destroyRequested_; }
+    bool kept() const;  // survives scene loads
+
+private:
+    friend class Engine;
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    friend class SceneBuilder;
+    Component* attach(std::unique_ptr<Component> c);
+    static bool isGone(const Component* c);
+    void hierarchyChanged(bool wasActive);
+    void refreshActive(bool parentActive);
+    void collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes);
+    void componentBecameActive(Component& c);
+    void componentBecameInactive(Component& c);
+
+    Engine* engine_;
+    LifeToken life_;
+    unsigned long long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // false until the object is placed in the world
+    bool inWorld_ = false;
+    bool destroyRequested_ = false;
+    bool keep_ = false;
+    Transform transform_{this};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Object::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (Transform* c : transform_.children())
+        if (T* t = c->object()->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : getComponents<T>()) out.push_back(t);
+    for (Transform* c : transform_.children())
+        for (T* t : c->object()->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Object::getComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent())
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace vel

@@ -1,0 +1,50 @@
+#pragma once
+// Builds objects from scene and template descriptions, unseen by the world: every field is read
+// and every reference resolved before anything is placed, so a broken file changes nothing.
+//
+// One object description:
+//   { "name": "Wolf", "tag": "Enemy", "active": true,
+//     "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "StatusC", "enabled": true, "health": 100 } ],
+//     "children": [ ... ] }
+// or an instance of a template with its own name, transform and field overrides:
+//   { "template": "Wolf", "name": "Wolf (1)", "position": [3, 0, 9],
+//     "overrides": [ { "type": "StatusC", "health": 50 } ] }
+// References to objects are paths from a root object of the same file: "Canvas/StartPanel".
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/LoadContext.h"
+
+namespace vel {
+
+class Engine;
+class Object;
+class Template;
+
+class SceneBuilder {
+public:
+    SceneBuilder(Engine& engine, LoadContext& ctx) : engine_(engine), ctx_(ctx) {}
+
+    // The root objects of a scene file ({"objects": [...]}), built and resolved.
+    std::vector<std::unique_ptr<Object>> buildScene(const nlohmann::json& scene);
+    // One copy of a template, built and resolved; the root is first.
+    static std::vector<std::unique_ptr<Object>> buildTemplate(Engine& engine, const Template& t);
+
+private:
+    Object* buildObject(const nlohmann::json& j, Object* parent, const std::string& parentPath);
+    Object* buildTemplateInstance(const nlohmann::json& j, Object* parent);
+    void readComponent(Object& o, const nlohmann::json& j, bool override);
+    void registerPaths(Object* o, const std::string& path);
+    void resolve();
+
+    Engine& engine_;
+    LoadContext& ctx_;
+    std::vector<std::unique_ptr<Object>> staged_;
+    std::unordered_map<std::string, Object*> byPath_;
+};
+
+}  // namespace vel

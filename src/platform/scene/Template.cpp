@@ -1,0 +1,67 @@
+#include "platform/scene/Template.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ReflectionBuilder.h"
+#include "platform/scene/SceneBuilder.h"
+
+namespace vel {
+
+TemplateLibrary::TemplateLibrary(Engine& engine, std::string assetsDir)
+    : engine_(engine), dir_(std::move(assetsDir) + "/templates") {}
+
+bool TemplateLibrary::exists(const std::string& name) const {
+    return cache_.count(name) || std::filesystem::exists(dir_ + "/" + name + ".json");
+}
+
+const Template& TemplateLibrary::get(const std::string& name) {
+    auto it = cache_.find(name);
+    if (it == cache_.end()) {
+        auto t = std::make_unique<Template>();
+        t->name_ = name;
+        t->path_ = dir_ + "/" + name + ".json";
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            throw LoadError("'" + name + "' is not a template name");
+        std::ifstream in(t->path_);
+        if (!in) throw LoadError(t->path_ + ": template '" + name + "' not found");
+        try {
+            t->json_ = std::make_shared<const Json>(Json::parse(in));
+        } catch (const Json::parse_error& e) {
+            throw LoadError(t->path_ + ": not valid JSON: " + e.what());
+        }
+        it = cache_.emplace(name, std::move(t)).first;
+    }
+    Template& t = *it->second;
+    if (!t.validated_ && !t.validating_) {
+        // Build it once, unseen, so that a broken template fails when the scene loads rather than
+        // in the middle of a fight. A template may name itself (a respawner); that is not a loop.
+        t.validating_ = true;
+        try {
+            SceneBuilder::buildTemplate(engine_, t);
+        } catch (...) {
+            t.validating_ = false;
+            cache_.erase(name);
+            throw;
+        }
+        t.validating_ = false;
+        t.validated_ = true;
+    }
+    return t;
+}
+
+void FieldCodec<TemplateRef>::read(const Json& j, TemplateRef& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.target = nullptr;
+        return;
+    }
+    if (!j.is_string()) ctx.fail("expected a template name");
+    if (!ctx.templates()) ctx.fail("templates cannot be used here");
+    try {
+        out.target = &ctx.templates()->get(j.get<std::string>());
+    } catch (const LoadError& e) {
+        ctx.fail("template '" + j.get<std::string>() + "' is broken: " + e.what());
+    }
+}
+
+}  // namespace vel
