@@ -1,0 +1,48 @@
+// The frame loop's cost per component update against a plain loop of virtual calls over the same
+// components. The engine's overhead should stay within 2x of the plain loop.
+#include <benchmark/benchmark.h>
+
+#include "platform/Engine.h"
+#include "platform/ProgressStore.h"
+#include "platform/ReflectionBuilder.h"
+
+namespace vel {
+namespace {
+
+class Drifter : public Component {
+    VEL_COMPONENT(Drifter)
+public:
+    float x = 0.0f;
+    void onUpdate() override { x += 0.5f * engine().time().deltaTime; }
+};
+VEL_REFLECT(Drifter) {}
+
+struct Scene {
+    ProgressStore store;
+    Engine engine{EngineConfig{}, store};
+    std::vector<Component*> components;
+    explicit Scene(int count) {
+        for (int i = 0; i < count; ++i) components.push_back(engine.createObject("d")->addComponent<Drifter>());
+        engine.runFrame();  // first activations
+    }
+};
+
+void BM_EngineFrameStep(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.engine.runFrame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EngineFrameStep)->Arg(10000);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (Component* c : scene.components) c->onUpdate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+
+}  // namespace
+}  // namespace vel
