@@ -187,8 +187,8 @@ void Engine::deleteObjectTree(Object* object) {
             if (c.created_) c.onDestroy();
         }
     }
-    for (auto& s : systems_)
-        for (Object* o : tree) s->objectDestroyed(*o);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        for (Object* o : tree) systems_[i]->objectDestroyed(*o);
     if (Object* p = object->parent()) p->transform().detachChild(&object->transform());
     object->transform().parent_ = nullptr;
     for (Object* o : tree) {

@@ -11,13 +11,14 @@
 #include "platform/EngineSystem.h"
 #include "platform/Handle.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/ProgressStore.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 
 namespace vel {
 
-class ProgressStore;
 class SceneCatalogue;
 class TemplateLibrary;
 class Template;
@@ -124,6 +125,11 @@ private:
     void deleteObjectTree(Object* object);
     void applyPendingScene();
     void indexTag(Object* o, const std::string& oldTag);
+    // Systems may be added while the loop runs (a service created on first use): by index.
+    template <class Fn>
+    void forEachSystem(Fn fn) {
+        for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+    }
 
     EngineConfig config_;
     ProgressStore& store_;

@@ -50,7 +50,7 @@ void Engine::loadSceneNow(const std::string& name) {
     compactHookLists();
     sceneName_ = name;
     adopt(built);
-    for (auto& s : systems_) s->sceneLoaded();
+    forEachSystem([&](EngineSystem& s) { s.sceneLoaded(); });
     Log::info("Scene '" + name + "' loaded");
 }
 

@@ -48,17 +48,17 @@ void Engine::runFrame(float deltaTime) {
         time_.inFixedStep = true;
         time_.deltaTime = fixed;
         runHookList(kFixedList);
-        for (auto& s : systems_) s->physicsStep(fixed);
+        forEachSystem([&](EngineSystem& s) { s.physicsStep(fixed); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         flushStarts();
     }
 
-    for (auto& s : systems_) s->beforeFrameStep(time_.deltaTime);
+    forEachSystem([&](EngineSystem& s) { s.beforeFrameStep(time_.deltaTime); });
     runHookList(kUpdateList);
     scheduler_.runFrame();
     runHookList(kLateList);
-    for (auto& s : systems_) s->afterFrameStep(time_.deltaTime);
+    forEachSystem([&](EngineSystem& s) { s.afterFrameStep(time_.deltaTime); });
     runHookList(kGuiList);
 
     processDestruction();

@@ -1,0 +1,18 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/Engine.h"
+#include "platform/ReflectionBuilder.h"
+
+namespace vel {
+
+VEL_REFLECT(AudioListener) {
+    r.field("volume", &AudioListener::volume).field("paused", &AudioListener::paused);
+}
+
+AudioListener* AudioListener::current(Engine& engine) {
+    for (AudioListener* l : engine.findComponents<AudioListener>())
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+}  // namespace vel
