@@ -1,0 +1,333 @@
+// Queries (rays, sphere overlaps), ignored pairs, and the sweeps behind CharacterMover.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Object.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace vel {
+
+using physics::Proxy;
+
+namespace {
+
+constexpr float kMaxRayLength = 100000.0f;
+
+Proxy* proxyOf(const btCollisionObject* co) {
+    return static_cast<Proxy*>(co->getUserPointer());
+}
+
+bool isTerrain(const btCollisionObject* co) {
+    Proxy* p = proxyOf(co);
+    return p && p->kind == Proxy::Kind::Static && p->shapeDesc.type == ColliderShape::Type::Terrain;
+}
+
+bool isTriggerObject(const btCollisionObject* co) {
+    return (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, bool triggers)
+        : ClosestRayResultCallback(from, to), includeTriggers(triggers) {
+        m_collisionFilterGroup = physics::kQuery;
+        m_collisionFilterMask = physics::kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return proxyOf(co) && (includeTriggers || !isTriggerObject(co));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    bool includeTriggers;
+    int part = -1;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject* probe, bool triggers) : probe(probe), includeTriggers(triggers) {
+        m_collisionFilterGroup = physics::kQuery;
+        m_collisionFilterMask = physics::kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // Height fields are tested apart (PhysicsWorld_terrain.cpp): a wide sphere spans hundreds of
+        // triangles.
+        return proxyOf(co) && !isTerrain(co) && (includeTriggers || !isTriggerObject(co));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;  // closest-point tests report near misses too
+        bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (Proxy* p = proxyOf(other))
+            if (Collider* c = p->colliderAt(firstIsProbe ? index1 : index0)) found.push_back(c);
+        return 0;
+    }
+    const btCollisionObject* probe;
+    bool includeTriggers;
+    std::vector<Collider*> found;
+};
+
+// Obstacles of a mover: solid, not on the mover's own object or below it, not ignored.
+bool blocksMover(const btCollisionObject* self, const Object& moverObject, const btCollisionObject* co) {
+    if (co == self || isTriggerObject(co)) return false;
+    Proxy* p = proxyOf(co);
+    if (!p) return false;
+    for (const Object* o = p->owner; o; o = o->parent())
+        if (o == &moverObject) return false;
+    return self->checkCollideWith(co) && co->checkCollideWith(self);
+}
+
+// Closest hit of a mover's sweep; obstacles are picked beforehand (gatherSurroundings).
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), motion(to - from) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces the capsule is leaving do not stop it.
+        if (n.dot(motion) >= 0.0f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    btVector3 motion;
+};
+
+// Solid obstacles of a mover within some bounds, height fields aside.
+struct ObstacleCollector : btBroadphaseAabbCallback {
+    ObstacleCollector(const btCollisionObject* self, const Object& owner,
+                      std::vector<btCollisionObject*>& out)
+        : self(self), owner(owner), out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & physics::kSolidGroups)) return true;
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!isTerrain(co) && blocksMover(self, owner, co)) out.push_back(co);
+        return true;
+    }
+    const btCollisionObject* self;
+    const Object& owner;
+    std::vector<btCollisionObject*>& out;
+};
+
+// Deepest overlap of a mover with one obstacle.
+struct PushOutCallback : btCollisionWorld::ContactResultCallback {
+    explicit PushOutCallback(const btCollisionObject* self) : self(self) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float depth = -cp.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        // The normal points from the second object towards the first.
+        push = (w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
+        return 0;
+    }
+    const btCollisionObject* self;
+    float deepest = 1e-4f;
+    btVector3 push{0, 0, 0};
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- rays and overlaps
+
+bool PhysicsWorldImpl::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                               QueryTriggers triggers) const {
+    float length =
+        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (length <= 0.0f || !(maxDistance > 0.0f)) return false;
+    float distance = std::min(maxDistance, kMaxRayLength);
+    glm::vec3 to = origin + direction / length * distance;
+    btVector3 from = physics::toBt(origin), end = physics::toBt(to);
+    RayCallback cb(from, end, triggers == QueryTriggers::Collide);
+    world_->rayTest(from, end, cb);
+    if (!cb.hasHit()) return false;
+    Proxy* p = proxyOf(cb.m_collisionObject);
+    Collider* c = p ? p->colliderAt(cb.part) : nullptr;
+    if (!c) return false;
+    hit.collider = c;
+    hit.object = &c->object();
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = physics::toGlm(cb.m_hitPointWorld);
+    hit.normal = physics::toGlm(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * distance;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorldImpl::overlapSphere(glm::vec3 center, float radius,
+                                                       QueryTriggers triggers) const {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(center)));
+    OverlapCallback cb(&probe, triggers == QueryTriggers::Collide);
+    world_->contactTest(&probe, cb);
+    auto& found = cb.found;
+    for (Proxy* t : terrains_)
+        if ((triggers == QueryTriggers::Collide || !t->trigger) && terrainTouchesSphere(*t, center, radius))
+            found.push_back(t->collider);
+    std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return std::move(found);
+}
+
+// ---------------------------------------------------------------- ignored pairs
+
+namespace {
+std::pair<unsigned long long, unsigned long long> pairKey(const Collider& a, const Collider& b) {
+    return a.id() < b.id() ? std::make_pair(a.id(), b.id()) : std::make_pair(b.id(), a.id());
+}
+}  // namespace
+
+void PhysicsWorldImpl::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    auto key = pairKey(a, b);
+    if (ignore)
+        ignored_.insert(key);
+    else
+        ignored_.erase(key);
+    if (a.world_ && b.world_) refreshIgnore(a, b, nullptr);
+}
+
+bool PhysicsWorldImpl::collisionIgnored(const Collider& a, const Collider& b) const {
+    return ignored_.count(pairKey(a, b)) > 0;
+}
+
+// Bullet ignores per object pair; a body's object carries all its solids, so the pair is ignored while
+// any of the colliders on the two objects are.
+void PhysicsWorldImpl::refreshIgnore(Collider& a, Collider& b, const Collider* leaving) {
+    btCollisionObject* oa = a.proxy_->object.get();
+    btCollisionObject* ob = b.proxy_->object.get();
+    if (oa == ob) return;
+    bool want = false;
+    for (auto& [lo, hi] : ignored_) {
+        auto x = colliders_.find(lo), y = colliders_.find(hi);
+        if (x == colliders_.end() || y == colliders_.end()) continue;
+        if (x->second == leaving || y->second == leaving) continue;
+        btCollisionObject* px = x->second->proxy_->object.get();
+        btCollisionObject* py = y->second->proxy_->object.get();
+        if ((px == oa && py == ob) || (px == ob && py == oa)) {
+            want = true;
+            break;
+        }
+    }
+    if (want == !oa->checkCollideWith(ob)) return;
+    oa->setIgnoreCollisionCheck(ob, want);
+    ob->setIgnoreCollisionCheck(oa, want);
+    if (!want) return;
+    // Forget what the two already touch, so nothing of it is solved or reported any more.
+    btBroadphaseProxy* ha = oa->getBroadphaseHandle();
+    btBroadphaseProxy* hb = ob->getBroadphaseHandle();
+    if (!ha || !hb) return;
+    if (btBroadphasePair* pair = world_->getPairCache()->findPair(ha, hb); pair && pair->m_algorithm) {
+        btManifoldArray manifolds;
+        pair->m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+}
+
+void PhysicsWorldImpl::refreshIgnoresOf(Collider& c, const Collider* leaving) {
+    if (ignored_.empty()) return;
+    std::vector<Collider*> partners;
+    for (auto& [lo, hi] : ignored_) {
+        unsigned long long other = lo == c.id() ? hi : hi == c.id() ? lo : 0;
+        if (!other) continue;
+        if (auto it = colliders_.find(other); it != colliders_.end()) partners.push_back(it->second);
+    }
+    for (Collider* p : partners) refreshIgnore(c, *p, leaving);
+}
+
+// ---------------------------------------------------------------- character movers
+
+void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3 from, glm::vec3 delta,
+                                          Surroundings& near) const {
+    near.obstacles.clear();
+    near.ground.clear();
+    Proxy* p = mover.proxy_;
+    if (!p) return;
+    btVector3 lo, hi;
+    p->shape->getAabb(btTransform(btQuaternion::getIdentity(), physics::toBt(from)), lo, hi);
+    // Room for the step lift, the skin and a push out of what it overlaps.
+    btScalar reach = std::max(mover.stepOffset, 0.0f) + std::max(mover.skinWidth, 0.0f) + 0.5f;
+    btVector3 d = physics::toBt(delta);
+    btVector3 moveLo = lo + btVector3(std::min(d.x(), 0.0f), std::min(d.y(), 0.0f), std::min(d.z(), 0.0f));
+    btVector3 moveHi = hi + btVector3(std::max(d.x(), 0.0f), std::max(d.y(), 0.0f), std::max(d.z(), 0.0f));
+    moveLo -= btVector3(reach, reach, reach);
+    moveHi += btVector3(reach, reach, reach);
+    ObstacleCollector collect(p->object.get(), mover.object(), near.obstacles);
+    broadphase_->aabbTest(moveLo, moveHi, collect);
+    gatherGround(mover, physics::toGlm(moveLo), physics::toGlm(moveHi), near);
+}
+
+PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover, glm::vec3 from,
+                                                     glm::vec3 motion, const Surroundings& near) const {
+    Sweep result;
+    Proxy* p = mover.proxy_;
+    if (!p) return result;
+    btVector3 a = physics::toBt(from), b = physics::toBt(from + motion);
+    auto* capsule = static_cast<const btConvexShape*>(p->shape.get());
+    btTransform fromT(btQuaternion::getIdentity(), a), toT(btQuaternion::getIdentity(), b);
+    if (!near.obstacles.empty()) {
+        btVector3 lo, hi, lo2, hi2;
+        capsule->getAabb(fromT, lo, hi);
+        capsule->getAabb(toT, lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        SweepCallback cb(a, b);
+        for (btCollisionObject* co : near.obstacles) {
+            const btBroadphaseProxy* bp = co->getBroadphaseHandle();
+            if (bp && !TestAabbAgainstAabb2(lo, hi, bp->m_aabbMin, bp->m_aabbMax)) continue;
+            btCollisionWorld::objectQuerySingle(capsule, fromT, toT, co, co->getCollisionShape(),
+                                                co->getWorldTransform(), cb, 0.0f);
+        }
+        if (cb.hasHit()) {
+            result.hit = true;
+            result.fraction = cb.m_closestHitFraction;
+            result.normal = physics::toGlm(cb.m_hitNormalWorld.normalized());
+        }
+    }
+    sweepGround(mover, from, motion, near, result);
+    return result;
+}
+
+glm::vec3 PhysicsWorldImpl::moverPushOut(const CharacterMover& mover, glm::vec3 at,
+                                         const Surroundings& near) const {
+    Proxy* p = mover.proxy_;
+    if (!p) return glm::vec3(0.0f);
+    btCollisionObject* co = p->object.get();
+    btTransform saved = co->getWorldTransform();
+    glm::vec3 total(0.0f);
+    for (int pass = 0; pass < 4; ++pass) {
+        co->setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(at + total)));
+        PushOutCallback cb(co);
+        for (btCollisionObject* other : near.obstacles) world_->contactPairTest(co, other, cb);
+        glm::vec3 push = physics::toGlm(cb.push);
+        glm::vec3 groundPush(0.0f);
+        if (groundPenetration(mover, at + total, near, groundPush) > cb.deepest) push = groundPush;
+        if (push == glm::vec3(0.0f)) break;
+        total += push;
+    }
+    co->setWorldTransform(saved);
+    return total;
+}
+
+bool PhysicsWorldImpl::moverMeets(const CharacterMover& mover, const Proxy& obstacle) const {
+    return mover.proxy_ && blocksMover(mover.proxy_->object.get(), mover.object(), obstacle.object.get());
+}
+
+void PhysicsWorldImpl::placeMover(CharacterMover& mover) {
+    Proxy* p = mover.proxy_;
+    if (!p) return;
+    // The scale stays as last seen, so the step still notices a change of scale and rebuilds the capsule.
+    p->pose.position = mover.transform().position();
+    p->pose.rotation = mover.transform().rotation();
+    placeOwn(*p, mover, p->pose);
+}
+
+}  // namespace vel

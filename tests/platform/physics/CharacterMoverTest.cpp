@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "PhysicsTestKit.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/TerrainCollider.h"
+#include "support/TestWorld.h"
+
+namespace vel::test {
+namespace {
+
+constexpr float kSkin = 0.08f;
+
+struct Mover : ::testing::Test {
+    void SetUp() override { ContactLog::log.clear(); }
+
+    // A walker 2 units tall whose feet are at its object's position.
+    CharacterMover& makeWalker(glm::vec3 feet) {
+        Object* o = world->createObject("Walker");
+        o->setActive(false);
+        o->transform().setPosition(feet);
+        auto* mover = o->addComponent<CharacterMover>();
+        mover->center = {0, 1, 0};
+        o->setActive(true);
+        return *mover;
+    }
+    Object* makeFloor() { return makeBox(*world, "Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    // Moves once per frame; `each` sees the mover after every move.
+    template <class F>
+    void walk(CharacterMover& m, glm::vec3 step, int frames, F each) {
+        for (int i = 0; i < frames; ++i) {
+            m.move(step);
+            each(i);
+            world->runFrame();
+        }
+    }
+    void walk(CharacterMover& m, glm::vec3 step, int frames) {
+        walk(m, step, frames, [](int) {});
+    }
+    glm::vec3 feet(CharacterMover& m) { return m.transform().position(); }
+
+    TestWorld world;
+};
+
+TEST_F(Mover, SettlesOnTheFloorSkinWidthAbove) {
+    makeFloor();
+    CharacterMover& m = makeWalker({0, 1, 0});
+    walk(m, {0, -0.1f, 0}, 20);
+    EXPECT_NEAR(feet(m).y, kSkin, 0.01f);
+    EXPECT_TRUE(m.isGrounded());
+    EXPECT_EQ(m.collisionFlags(), CollisionFlags::Below);
+}
+
+TEST_F(Mover, SlidesAlongAWallMetAt45Degrees) {
+    makeFloor();
+    Object* wall = makeBox(*world, "Wall", {0, 1.5f, 4}, {30, 3, 1});
+    wall->transform().setEulerAngles({0, 45, 0});
+    world->runFrames(2);
+    CharacterMover& m = makeWalker({0, kSkin, 0});
+    bool sides = false;
+    walk(m, {0, -0.1f, 0.1f}, 100, [&](int) { sides |= any(m.collisionFlags() & CollisionFlags::Sides); });
+
+    glm::vec3 normal = wall->transform().forward();  // the wall's face towards the walker is -forward
+    float gap = -glm::dot(feet(m) - wall->transform().position(), normal) - 0.5f - m.radius;
+    EXPECT_TRUE(sides);
+    EXPECT_GE(gap, 0.0f);
+    EXPECT_LT(gap, 0.2f);
+    EXPECT_LT(feet(m).x, -2.5f);  // along the wall, not stopped dead
+    glm::vec3 v = m.velocity();
+    glm::vec3 along = glm::normalize(glm::vec3(-1, 0, 1));
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(v.x, 0, v.z)), along), 0.99f);
+    EXPECT_NEAR(feet(m).y, kSkin, 0.01f);
+}
+
+struct StepCase {
+    const char* name;
+    float height;
+    bool climbs;
+};
+
+class Steps : public Mover, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Steps, StepsOntoLowLedgesOnly) {
+    makeFloor();
+    float h = GetParam().height;
+    makeBox(*world, "Step", {0, h / 2, 7}, {6, h, 10});  // front face at z = 2
+    world->runFrames(2);
+    CharacterMover& m = makeWalker({0, kSkin, 0});
+    walk(m, {0, -0.1f, 0.05f}, 100);
+
+    if (GetParam().climbs) {
+        EXPECT_GT(feet(m).z, 4.5f);
+        EXPECT_NEAR(feet(m).y, h + kSkin, 0.01f);
+        EXPECT_TRUE(m.isGrounded());
+    } else {
+        EXPECT_LT(feet(m).z, 2.0f - m.radius);
+        EXPECT_GT(feet(m).z, 2.0f - m.radius - 0.2f);
+        EXPECT_NEAR(feet(m).y, kSkin, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mover, Steps,
+                         ::testing::Values(StepCase{"LowStep", 0.3f, true},
+                                           StepCase{"HighStep", 1.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Mover, StaysGroundedWalkingOverHills) {
+    Object* ground = world->createObject("Ground");
+    ground->setActive(false);
+    ground->transform().setPosition({-30, 0, -30});
+    auto* terrain = ground->addComponent<TerrainCollider>();
+    terrain->size = {60, 10, 60};
+    terrain->resolution = 61;
+    terrain->seed = 7;
+    terrain->hillHeight = 4;
+    terrain->hillScale = 15;
+    ground->setActive(true);
+    world->runFrames(2);
+
+    CharacterMover& m = makeWalker({0, terrain->heightAt(0, 0) + 0.5f, 0});
+    int airborne = 0;
+    float worstGap = 0.0f;
+    walk(m, {0.06f, -0.15f, 0.04f}, 300, [&](int frame) {
+        if (frame < 5) return;
+        airborne += !m.isGrounded();
+        glm::vec3 f = feet(m);
+        float gap = f.y - terrain->heightAt(f.x, f.z);
+        worstGap = std::max(worstGap, std::abs(gap - kSkin));
+        EXPECT_GT(gap, 0.0f) << "frame " << frame;
+    });
+    EXPECT_EQ(airborne, 0);
+    EXPECT_LT(worstGap, 0.4f);  // a round foot on a slope stands a little above the ground under its centre
+    EXPECT_GT(feet(m).x, 17.0f);
+}
+
+TEST_F(Mover, SetsOffTriggersAndIsSeenByQueries) {
+    makeFloor();
+    makeBox(*world, "Zone", {0, 1, 3}, {4, 2, 1}, true)->addComponent<ContactLog>();
+    CharacterMover& m = makeWalker({0, kSkin, 0});
+    m.object().addComponent<ContactLog>();
+    world->runFrames(2);
+
+    RaycastHit hit;
+    auto& physics = PhysicsWorld::of(*world);
+    ASSERT_TRUE(physics.raycast({0, 1, -5}, {0, 0, 1}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, &m);
+    EXPECT_NEAR(hit.point.z, -0.5f, 5e-3f);
+    EXPECT_EQ(physics.overlapSphere({1.5f, 1.5f, 0}, 1.2f), std::vector<Collider*>{&m});
+
+    walk(m, {0, -0.1f, 0.1f}, 80);
+
+    EXPECT_GT(feet(m).z, 7.0f);  // triggers do not block
+    EXPECT_EQ(ContactLog::log,
+              (std::vector<std::string>{"Zone trigger-enter Walker", "Walker trigger-enter Zone",
+                                        "Zone trigger-exit Walker", "Walker trigger-exit Zone"}));
+}
+
+TEST_F(Mover, OtherMoversBlockIt) {
+    makeFloor();
+    CharacterMover& still = makeWalker({0, kSkin, 3});
+    CharacterMover& m = makeWalker({0, kSkin, 0});
+    walk(m, {0, -0.1f, 0.1f}, 40);
+    EXPECT_NEAR(feet(m).z, 3.0f - 2 * m.radius - kSkin, 0.02f);
+    EXPECT_EQ(feet(still).z, 3.0f);
+}
+
+}  // namespace
+}  // namespace vel::test
