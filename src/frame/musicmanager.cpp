@@ -1,0 +1,12 @@
+#include "frame/musicmanager.h"
+
+#include "platform/Engine.h"
+#include "platform/ReflectionBuilder.h"
+
+namespace vel {
+
+VEL_REFLECT(musicmanager) {}
+
+void musicmanager::onStart() { engine().keepAcrossLoads(&object()); }
+
+}  // namespace vel
