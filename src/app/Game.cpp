@@ -9,7 +9,10 @@
 #include "platform/LoadContext.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "platform/UrlOpener.h"
+#include "platform/ads/AdServices.h"
 #include "platform/scene/SceneCatalogue.h"
+#include "platform/sdl/WindowedBackend.h"
 
 namespace vel::app {
 
@@ -42,6 +45,8 @@ int runGame(const Options& options, const std::string& executable) {
         std::string path = options.dataDir.empty() ? ProgressStore::defaultPath()
                                                    : (std::filesystem::path(options.dataDir) / "progress.db").string();
         store = std::make_unique<ProgressStore>(path);
+        // The log goes beside the store, so a player's report can carry both.
+        Log::openFile((std::filesystem::path(path).parent_path() / "velmora.log").string());
     } catch (const std::exception& e) {
         std::cerr << "velmora: " << e.what() << '\n';
         return 1;
@@ -50,6 +55,8 @@ int runGame(const Options& options, const std::string& executable) {
     EngineConfig config;
     config.assetsDir = findAssets(options.assetsDir, executable);
     Engine engine(config, *store);
+    // Services the game reaches from inside hooks are made before the first hook runs.
+    AdServices::install(engine);
     std::string first = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
     try {
         engine.loadSceneNow(first);
@@ -59,8 +66,10 @@ int runGame(const Options& options, const std::string& executable) {
     }
     if (options.headless) return runHeadless(engine, options.frames);
 
-    std::cerr << "velmora: this build has no window yet; run with --headless\n";
-    return 1;
+    // A player at a desktop gets store pages and mail opened for real; headless runs only record them.
+    UrlOpener::of(engine).setLaunchesHandler(true);
+    WindowedBackend window(engine);
+    return window.run(options.frames, options.screenshot);
 }
 
 }  // namespace vel::app

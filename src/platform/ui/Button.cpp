@@ -97,15 +97,24 @@ bool Button::click() {
 }
 
 Button* Button::at(Engine& engine, glm::vec2 point, glm::vec2 screenSize) {
+    // The topmost element under the point that takes the pointer decides: a button (or a picture
+    // inside one) is pressed; any other picture, such as a window's shade, blocks what lies below.
     auto canvases = Canvas::drawOrder(engine);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        // Later elements draw over earlier ones, so search from the last.
-        auto buttons = (*c)->object().getComponentsInChildren<Button>();
-        for (auto b = buttons.rbegin(); b != buttons.rend(); ++b) {
-            Button* button = *b;
-            auto* rect = button->getComponent<UiRect>();
-            if (!button->interactable || !button->isActiveAndEnabled() || !rect || !rect->visible()) continue;
-            if (rect->screenRect(screenSize).contains(point)) return button;
+        auto rects = (*c)->object().getComponentsInChildren<UiRect>();
+        for (auto r = rects.rbegin(); r != rects.rend(); ++r) {
+            UiRect* rect = *r;
+            if (!rect->visible() || !rect->screenRect(screenSize).contains(point)) continue;
+            Object& o = rect->object();
+            auto* image = o.getComponent<Image>();
+            auto* own = o.getComponent<Button>();
+            if (!own && !(image && image->raycastTarget && image->isActiveAndEnabled())) continue;
+            for (Object* up = &o; up; up = up->parent()) {
+                if (auto* b = up->getComponent<Button>(); b && b->isActiveAndEnabled())
+                    return b->interactable ? b : nullptr;
+                if (up == &(*c)->object()) break;
+            }
+            return nullptr;
         }
     }
     return nullptr;

@@ -1,0 +1,162 @@
+#include "platform/sdl/Shaders.h"
+
+namespace vel::shaders {
+
+const char* const kLitVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vWorld = aPosition;
+    vNormal = aNormal;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)GLSL";
+
+const char* const kLitFragment = R"GLSL(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vParams;  // gloss, glow, unlit, fixed colour
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;      // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uFog;           // colour, density (0: no fog)
+out vec4 fragColor;
+void main() {
+    vec3 base = vColor.rgb;
+    vec3 color = base;
+    if (vParams.z < 0.5) {
+        vec3 n = normalize(vNormal);
+        // A little wrap keeps the shaded side of a low-poly shape from going flat black.
+        float light = max((dot(n, uSunDirection) + 0.15) / 1.15, 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color = base * (ambient + uSunColor * light);
+        if (vParams.x > 0.05) {  // ground and matte fur skip the highlight
+            vec3 toEye = normalize(uCameraPosition - vWorld);
+            vec3 halfway = normalize(toEye + uSunDirection);
+            color += uSunColor * pow(max(dot(n, halfway), 0.0), 24.0) * vParams.x * step(0.0, dot(n, uSunDirection));
+        }
+        color += base * vParams.y * 1.5;
+    }
+    if (uFog.a > 0.0) {
+        float d = length(uCameraPosition - vWorld) * uFog.a;
+        color = mix(uFog.rgb, color, exp(-d * d));
+    }
+    fragColor = vec4(color, 1.0);
+}
+)GLSL";
+
+const char* const kSkyVertex = R"GLSL(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragment = R"GLSL(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uTint;
+uniform float uRotation;     // radians about the vertical
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+uniform vec4 uFog;           // colour, how much of it reaches the horizon (0..1)
+uniform float uTime;
+out vec4 fragColor;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float clouds(vec2 p) {
+    float v = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        v += a * noise(p);
+        p = p * 2.03 + vec2(1.7, 9.2);
+        a *= 0.5;
+    }
+    return v;
+}
+
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float y = dir.y;
+    vec3 sky = y > 0.0 ? mix(uHorizon, uZenith, pow(y, 0.55)) : mix(uHorizon, uGround, pow(min(-y * 4.0, 1.0), 0.6));
+
+    // Clouds and everything painted on the dome turn with the sky's rotation.
+    float c = cos(uRotation), s = sin(uRotation);
+    vec3 turned = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    if (y > 0.0) {
+        vec2 uv = turned.xz / (turned.y + 0.12) * 1.3 + vec2(uTime * 0.004, 0.0);
+        float density = clouds(uv);
+        float cover = smoothstep(0.48, 0.78, density) * smoothstep(0.0, 0.18, y);
+        // Thick middles bright, thin edges greyer.
+        vec3 cloudColor = mix(vec3(0.8, 0.82, 0.87), vec3(1.0), smoothstep(0.55, 0.9, density)) * (0.55 + 0.45 * uSunColor);
+        sky = mix(sky, cloudColor, cover * 0.9);
+    }
+    float toSun = max(dot(dir, uSunDirection), 0.0);
+    sky += uSunColor * (smoothstep(0.9992, 0.9996, toSun) * 1.5 + pow(toSun, 200.0) * 0.5 + pow(toSun, 8.0) * 0.12);
+    sky *= uTint;
+    sky = mix(sky, uFog.rgb, uFog.a * (1.0 - smoothstep(0.0, 0.3, abs(y))));
+    fragColor = vec4(sky, 1.0);
+}
+)GLSL";
+
+const char* const kShadowVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aCorner;  // -1..1 across the blob, strength
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vCorner;
+void main() {
+    vWorld = aPosition;
+    vCorner = aCorner;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)GLSL";
+
+const char* const kShadowFragment = R"GLSL(#version 330 core
+in vec3 vWorld;
+in vec3 vCorner;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner.xy);
+    float alpha = vCorner.z * (1.0 - smoothstep(0.2, 1.0, r));
+    if (uFog.a > 0.0) {
+        float d = length(uCameraPosition - vWorld) * uFog.a;
+        alpha *= exp(-d * d);
+    }
+    fragColor = vec4(0.0, 0.0, 0.0, alpha);
+}
+)GLSL";
+
+}  // namespace vel::shaders

@@ -1,0 +1,78 @@
+#include "platform/sdl/UiFonts.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace vel::ui {
+
+namespace {
+
+void fontName(char* out, size_t size, bool bold, float pixels) {
+    std::snprintf(out, size, "Velmora %s %d", bold ? "Bold" : "Regular", static_cast<int>(pixels));
+}
+
+ImFont* find(bool bold, float pixels) {
+    char name[40];
+    fontName(name, sizeof name, bold, pixels);
+    for (ImFont* f : ImGui::GetIO().Fonts->Fonts)
+        if (f->ConfigData && std::strcmp(f->ConfigData->Name, name) == 0) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+void UiFonts::load(const std::string& fontsDir) {
+    if (!ImGui::GetCurrentContext() || find(false, kSizes[0]) || find(true, kSizes[0])) return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();  // other overlays keep ImGui's own look
+    bool added = false;
+    for (bool bold : {false, true}) {
+        const std::string path =
+            (std::filesystem::path(fontsDir) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            Log::error("UI: the font " + path + " is missing; text is drawn in the built-in font");
+            continue;
+        }
+        for (float size : kSizes) {
+            ImFontConfig config;
+            // Big sizes need no sub-pixel oversampling, and leaving it out keeps the atlas small.
+            config.OversampleH = size < 30.0f ? 2 : 1;
+            config.OversampleV = 1;
+            fontName(config.Name, sizeof config.Name, bold, size);
+            if (io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config)) added = true;
+        }
+    }
+    // The renderer built the atlas texture already when a pass opens after the first frame.
+    if (added && io.Fonts->TexID) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+}
+
+ImFont* UiFonts::pick(float pixels, bool bold) {
+    for (float size : kSizes)
+        if (size >= pixels - 0.5f)
+            if (ImFont* f = find(bold, size)) return f;
+    for (auto it = std::rbegin(kSizes); it != std::rend(kSizes); ++it)
+        if (ImFont* f = find(bold, *it)) return f;
+    if (bold) return pick(pixels, false);
+    return ImGui::GetFont();
+}
+
+bool UiFonts::wantsBold(const std::string& fontName) {
+    std::string lower(fontName);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("bold") != std::string::npos;
+}
+
+}  // namespace vel::ui

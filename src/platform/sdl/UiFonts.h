@@ -1,0 +1,25 @@
+#pragma once
+// The game's fonts (DejaVu Sans and DejaVu Sans Bold from assets/fonts) in Dear ImGui's font atlas,
+// at a few sizes. Labels pick the nearest size at or above what they need and are scaled down from
+// it, so text stays crisp at every window size.
+//  - load() may be called by every pass that draws text: the first call adds the fonts to the
+//    current ImGui context, later calls find them there.
+//  - Without the font files text still shows, in ImGui's built-in font (the error says which file).
+#include <string>
+
+struct ImFont;
+
+namespace vel::ui {
+
+class UiFonts {
+  public:
+    static constexpr float kSizes[] = {16.0f, 26.0f, 42.0f, 72.0f};
+
+    static void load(const std::string& fontsDir);
+    // The font to draw `pixels`-high text with; never nullptr once ImGui has a context.
+    static ImFont* pick(float pixels, bool bold);
+    // Whether a font name given by the scene asks for the bold face ("Bold", "DejaVuSans-Bold").
+    static bool wantsBold(const std::string& fontName);
+};
+
+}  // namespace vel::ui

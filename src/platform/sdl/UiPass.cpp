@@ -1,0 +1,135 @@
+// The game's UI in the window: every visible canvas (images, filled bars, pictures, texts) and the
+// frame's immediate GUI on top, drawn with ImGui; the mouse and fingers on its buttons.
+#include <SDL.h>
+#include <imgui.h>
+
+#include <filesystem>
+
+#include "platform/Engine.h"
+#include "platform/sdl/OverlayPass.h"
+#include "platform/sdl/UiDraw.h"
+#include "platform/sdl/UiFonts.h"
+#include "platform/sdl/UiFrame.h"
+#include "platform/sdl/UiPointer.h"
+#include "platform/sdl/UiTextures.h"
+
+namespace vel {
+
+namespace {
+
+class UiPass : public OverlayPass {
+  public:
+    void open(WindowedContext& context) override {
+        window_ = static_cast<SDL_Window*>(context.sdlWindow);
+        pointer_ = std::make_unique<ui::UiPointer>(context.engine);
+        const std::filesystem::path assets = context.engine.config().assetsDir;
+        textures_.setDirectory((assets / "pictures").string());
+        ui::UiFonts::load((assets / "fonts").string());
+    }
+
+    void close() override {
+        textures_.release();
+        pointer_.reset();
+    }
+
+    bool handleEvent(Engine& engine, const void* event) override {
+        if (!pointer_) return false;
+        const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+        const glm::vec2 screen = windowSize();
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) return touchOnUi_;
+                if (!engine.input().pointerLocked())
+                    pointer_->moveMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // A touch also arrives as a mouse click; the finger events below speak for it.
+                if (e.button.which == SDL_TOUCH_MOUSEID) {
+                    const bool swallow = touchOnUi_;
+                    if (e.type == SDL_MOUSEBUTTONUP) touchOnUi_ = false;
+                    return swallow;
+                }
+                if (engine.input().pointerLocked()) return false;
+                const glm::vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    return e.button.button == SDL_BUTTON_LEFT
+                               ? pointer_->down(ui::UiPointer::kMouse, p, screen)
+                               : pointer_->catches(p, screen);
+                if (e.button.button == SDL_BUTTON_LEFT) return pointer_->up(ui::UiPointer::kMouse, p, screen);
+                return pointer_->catches(p, screen);
+            }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || engine.input().pointerLocked()) return false;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                return pointer_->scroll({static_cast<float>(x), static_cast<float>(y)},
+                                        static_cast<float>(e.wheel.y) * flip, screen);
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                const glm::vec2 p{e.tfinger.x * screen.x, e.tfinger.y * screen.y};
+                if (e.type == SDL_FINGERDOWN) {
+                    const bool mine = pointer_->down(e.tfinger.fingerId, p, screen);
+                    if (mine) touchOnUi_ = true;
+                    return mine;
+                }
+                return pointer_->up(e.tfinger.fingerId, p, screen);
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_->mouseLeft();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancelAll(), touchOnUi_ = false;
+                return false;
+            default:
+                return false;
+        }
+    }
+
+    void beforeFrame(Engine&) override {
+        if (pointer_) pointer_->runClicks();
+    }
+
+    void drawUi(Engine& engine, ImDrawList& list, int width, int height) override {
+        const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+        if (pointer_) pointer_->updateHover(screen);
+        int clips = 0;
+        for (const ui::UiStep& s : ui::collectUiFrame(engine, screen, pointer_.get())) {
+            switch (s.kind) {
+                case ui::UiStep::Kind::Picture:
+                    ui::drawPicture(list, s.rect, s.picture.empty() ? nullptr : textures_.get(s.picture),
+                                    s.picture, s.look);
+                    break;
+                case ui::UiStep::Kind::Text:
+                    ui::drawText(list, s.rect, s.text, s.textLook);
+                    break;
+                case ui::UiStep::Kind::ClipBegin:
+                    list.PushClipRect({s.rect.x, s.rect.y}, {s.rect.xMax(), s.rect.yMax()}, true);
+                    ++clips;
+                    break;
+                case ui::UiStep::Kind::ClipEnd:
+                    if (clips > 0) list.PopClipRect(), --clips;
+                    break;
+            }
+        }
+        while (clips-- > 0) list.PopClipRect();
+    }
+
+  private:
+    glm::vec2 windowSize() const {
+        int w = 0, h = 0;
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<ui::UiPointer> pointer_;
+    ui::UiTextures textures_;
+    bool touchOnUi_ = false;  // the finger that is down pressed a button
+};
+
+}  // namespace
+
+VEL_OVERLAY_PASS(UiPass, OverlayPass::kLayerUi)
+
+}  // namespace vel

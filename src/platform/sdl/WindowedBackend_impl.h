@@ -1,0 +1,68 @@
+#pragma once
+// Inside WindowedBackend: the window, the GL context, the pad and the passes. Only the backend's
+// own .cpp files include this; SDL types are named by forward declaration.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/InputMapper.h"
+#include "platform/sdl/OverlayPass.h"
+#include "platform/sdl/SceneRenderer.h"
+
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace vel {
+
+class Engine;
+class Screen;
+class WindowedBackend;
+
+struct WindowedBackend::Impl {
+    explicit Impl(Engine& e);
+
+    struct Pass {
+        int layer = 0;
+        int order = 0;
+        std::unique_ptr<OverlayPass> pass;
+        bool opened = false;
+    };
+
+    Engine& engine;
+    SDL_Window* window = nullptr;
+    void* gl = nullptr;  // SDL_GLContext
+    bool sdlStarted = false;
+    bool imguiStarted = false;
+    SceneRenderer renderer;
+    InputMapper mapper;
+    std::vector<Pass> passes;
+    int nextPassOrder = 0;
+
+    _SDL_GameController* pad = nullptr;
+    int32_t padId = -1;
+
+    uint64_t lastFrame = 0;
+    bool firstFrame = true;
+    long long screenRevision = 0;
+    bool closed = false;
+    bool minimized = false;
+    bool relativeMouse = false;
+    bool cursorShown = true;
+    bool f5Pressed = false;
+    std::string captureOnQuit;
+    int picturesSaved = 0;
+
+    // WindowedBackend_events.cpp
+    void pollEvents();
+    void handleEvent(const void* sdlEvent);
+    void samplePad();
+    bool openPad(int deviceIndex);
+    void closePad();
+    void syncPointer();
+    void applyScreen(Screen& screen);
+    void reportWindowSize(Screen& screen);
+    void openPasses(WindowedBackend& backend);
+};
+
+}  // namespace vel

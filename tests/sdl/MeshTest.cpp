@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Material.h"
+#include "platform/sdl/CreatureBuilder.h"
+#include "platform/sdl/Primitives.h"
+#include "platform/sdl/StaticMeshes.h"
+#include "platform/sdl/TerrainMesh.h"
+#include "support/TestWorld.h"
+
+namespace vel::test {
+namespace {
+
+// Every face of a closed convex piece around the origin faces away from it (or lighting breaks).
+void expectOutward(const MeshData& m, const char* what) {
+    ASSERT_FALSE(m.vertices.empty()) << what;
+    ASSERT_EQ(m.vertices.size() % 3, 0u) << what;
+    for (size_t i = 0; i < m.vertices.size(); i += 3) {
+        const glm::vec3 centre =
+            (m.vertices[i].position + m.vertices[i + 1].position + m.vertices[i + 2].position) / 3.0f;
+        ASSERT_GT(glm::dot(m.vertices[i].normal, centre), 0.0f) << what << " face " << i / 3;
+    }
+}
+
+TEST(Primitives, FacesPointOutward) {
+    expectOutward(primitives::box(), "box");
+    expectOutward(primitives::sphere(8, 6), "sphere");
+    expectOutward(primitives::cylinder(6, 1.0f), "cylinder");
+    expectOutward(primitives::cylinder(5, 0.0f), "cone");
+    expectOutward(primitives::capsule(8), "capsule");
+    expectOutward(primitives::lumpySphere(3, 0.4f), "stone");
+}
+
+TEST(Primitives, FitTheirUnitSizes) {
+    struct Case {
+        const char* kind;
+        glm::vec3 lo, hi;
+    } cases[] = {{"box", glm::vec3(-0.5f), glm::vec3(0.5f)},
+                 {"capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+                 {"plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}}};
+    for (const Case& c : cases) {
+        glm::vec3 lo, hi;
+        StaticMeshes::get(c.kind).bounds(lo, hi);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.lo[a], 0.03f) << c.kind;
+            EXPECT_NEAR(hi[a], c.hi[a], 0.03f) << c.kind;
+        }
+    }
+}
+
+TEST(Meshes, AMaterialTintsTheLeavesButNotTheTrunk) {
+    const MeshData& tree = StaticMeshes::get("tree", 0);
+    MeshData tinted;
+    tinted.append(tree, glm::mat4(1.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    bool keptBark = false, tintedLeaves = false;
+    for (size_t i = 0; i < tree.vertices.size(); ++i) {
+        const bool fixed = (tree.vertices[i].params >> 24) != 0;
+        const glm::vec4 after = unpackColor(tinted.vertices[i].color);
+        if (fixed)
+            keptBark |= tinted.vertices[i].color == tree.vertices[i].color;
+        else
+            tintedLeaves |= after.y == 0.0f;
+    }
+    EXPECT_TRUE(keptBark);
+    EXPECT_TRUE(tintedLeaves);
+}
+
+TEST(Meshes, CreaturesStandOnTheGroundAndGrowWithTheirScale) {
+    for (BodyPlan plan : {BodyPlan::Quadruped, BodyPlan::Monster}) {
+        const CreatureShape shape = CreatureShape::make(plan, "Deer", nullptr);
+        MeshData small, big;
+        creatures::build(shape, CreaturePose{}, glm::mat4(1.0f), small);
+        creatures::build(shape, CreaturePose{}, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), big);
+        glm::vec3 lo, hi, bigLo, bigHi;
+        small.bounds(lo, hi);
+        big.bounds(bigLo, bigHi);
+        EXPECT_NEAR(lo.y, 0.0f, 0.05f);  // hooves on the ground, not in it
+        EXPECT_GT(hi.z, 0.3f);           // the head is ahead: creatures face +Z
+        EXPECT_NEAR(bigHi.y, hi.y * 2.0f, 1e-3f);
+    }
+}
+
+TEST(Meshes, PresetsComeFromTheObjectThenTheMaterialName) {
+    Material skin("TigerSkin");
+    EXPECT_EQ(CreatureShape::make(BodyPlan::Quadruped, "Player", &skin).preset, "tiger");
+    EXPECT_EQ(CreatureShape::make(BodyPlan::Quadruped, "Wolf (2)", &skin).preset, "wolf");
+    EXPECT_EQ(CreatureShape::make(BodyPlan::Quadruped, "Thing", nullptr).preset, "");
+    skin.color = glm::vec4(0.2f, 0.3f, 0.4f, 1.0f);
+    skin.setFloat("_LegLength", 1.5f);
+    const CreatureShape s = CreatureShape::make(BodyPlan::Quadruped, "Player", &skin);
+    EXPECT_EQ(s.bodyColor, skin.color);
+    EXPECT_EQ(s.legLength, 1.5f);
+    EXPECT_GT(s.stripes, 0.0f);  // still a tiger
+}
+
+TEST(TerrainMesh, FollowsTheSamePointsAsTheCollider) {
+    TestWorld world;
+    Object* o = world->createObject("Ground");
+    o->transform().setPosition({-10.0f, 2.0f, 5.0f});
+    auto* t = o->addComponent<TerrainCollider>();
+    t->size = {20.0f, 4.0f, 30.0f};
+    t->resolution = 9;
+    t->hillHeight = 3.0f;
+    t->hillScale = 6.0f;
+    t->seed = 4;
+    t->regenerate();
+    const MeshData m = terrain::build(*t);
+    ASSERT_EQ(m.triangleCount(), 8u * 8u * 2u);
+    for (const MeshVertex& v : m.vertices) {
+        ASSERT_NEAR(v.position.y, t->heightAt(v.position.x, v.position.z), 1e-3f);
+        ASSERT_GT(v.normal.y, 0.0f);
+    }
+}
+
+TEST(TerrainMesh, ColoursGoFromGrassToDirtToRock) {
+    const glm::vec4 meadow = terrain::groundColor(0.1f, 0.0f), top = terrain::groundColor(1.0f, 0.0f);
+    const glm::vec4 cliff = terrain::groundColor(0.1f, 0.9f);
+    EXPECT_GT(meadow.y, meadow.x);     // green
+    EXPECT_NEAR(top.x, top.y, 0.05f);  // grey
+    EXPECT_NEAR(cliff.x, cliff.y, 0.05f);
+    const glm::vec4 yellow(0.9f, 0.8f, 0.1f, 1.0f);
+    EXPECT_GT(terrain::groundColor(0.1f, 0.0f, yellow).x, meadow.x);  // the material's grass colour
+}
+
+}  // namespace
+}  // namespace vel::test

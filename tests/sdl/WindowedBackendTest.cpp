@@ -1,0 +1,102 @@
+// The backend in this process, for what the binary cannot show: the order in which overlay
+// passes and the game's steps run, and the frame time handed to the game.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/render/Screen.h"
+#include "platform/sdl/OverlayPass.h"
+#include "platform/sdl/WindowedBackend.h"
+#include "sdl/WindowTestSupport.h"
+#include "support/Recorder.h"
+#include "support/TestWorld.h"
+
+namespace vel::test {
+namespace {
+
+class RecordingPass : public OverlayPass {
+  public:
+    RecordingPass(std::string name, glm::ivec2* uiSize = nullptr) : name_(std::move(name)), uiSize_(uiSize) {}
+    void open(WindowedContext&) override { add("open"); }
+    void close() override { add("close"); }
+    void beforeFrame(Engine&) override { add("before"); }
+    void drawScene(Engine&, SceneRenderer&, int, int) override { add("scene"); }
+    void drawUi(Engine&, ImDrawList&, int width, int height) override {
+        add("ui");
+        if (uiSize_) *uiSize_ = {width, height};
+    }
+
+  private:
+    void add(const std::string& what) { Recorder::calls.push_back(name_ + ":" + what); }
+    std::string name_;
+    glm::ivec2* uiSize_;
+};
+
+struct Windowed : ::testing::Test {
+    void SetUp() override {
+        if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        world.writeScene(
+            "Empty",
+            R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "label": "game"}]}]})");
+        world->loadSceneNow("Empty");
+    }
+    TestWorld world{"Empty"};
+};
+
+TEST_F(Windowed, PassesRunInLayerOrderAroundTheGamesFrame) {
+    WindowedConfig config;
+    config.registeredPasses = false;
+    config.vsync = false;
+    WindowedBackend backend(*world, config);
+    backend.addPass(std::make_unique<RecordingPass>("ads"), OverlayPass::kLayerAds);
+    glm::ivec2 uiSize(0);
+    backend.addPass(std::make_unique<RecordingPass>("ui", &uiSize), OverlayPass::kLayerUi);
+    std::string error;
+    ASSERT_TRUE(backend.open(error)) << error;
+    Recorder::calls.clear();
+    ASSERT_TRUE(backend.frame(0.015f));  // shorter than a physics step, so no fixed steps in the list
+    EXPECT_FLOAT_EQ(world->time().deltaTime, 0.015f);
+    backend.close();
+    const std::vector<std::string> expected{"ui:before", "ads:before", "game:start", "game:update",
+                                            "game:late", "game:gui",   "ui:scene",   "ads:scene",
+                                            "ui:ui",     "ads:ui",     "ui:close",   "ads:close"};
+    EXPECT_EQ(Recorder::calls, expected);
+    EXPECT_EQ(uiSize, glm::ivec2(Screen::of(*world).width(), Screen::of(*world).height()));
+}
+
+TEST_F(Windowed, MeasuredFramesAreClampedSoAHitchSlowsTheGameDown) {
+    WindowedConfig config;
+    config.registeredPasses = false;
+    config.vsync = false;
+    WindowedBackend backend(*world, config);
+    std::string error;
+    ASSERT_TRUE(backend.open(error)) << error;
+    backend.frame();
+    EXPECT_FLOAT_EQ(world->time().deltaTime, 1.0f / 60.0f);       // nothing to measure yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // a hitch
+    backend.frame();
+    EXPECT_FLOAT_EQ(world->time().deltaTime, WindowedBackend::kMaxFrameTime);
+    EXPECT_GT(backend.lastTimings().total, 0.0);
+}
+
+TEST_F(Windowed, ScreenReportsTheWindowAndTheGameCanResizeIt) {
+    WindowedConfig config;
+    config.registeredPasses = false;
+    config.vsync = false;
+    WindowedBackend backend(*world, config);
+    std::string error;
+    ASSERT_TRUE(backend.open(error)) << error;
+    Screen& screen = Screen::of(*world);
+    EXPECT_EQ(screen.width(), 1280);
+    EXPECT_EQ(screen.height(), 720);
+    EXPECT_GT(screen.currentResolution().width, 0);
+    screen.setResolution(800, 600, false);
+    for (int i = 0; i < 5; ++i) backend.frame(1.0f / 60.0f);
+    EXPECT_EQ(screen.width(), 800);
+    EXPECT_EQ(screen.height(), 600);
+    EXPECT_FALSE(screen.fullScreen());
+}
+
+}  // namespace
+}  // namespace vel::test

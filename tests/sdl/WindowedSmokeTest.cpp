@@ -1,0 +1,84 @@
+// The real game in a real window (under Xvfb in CI): it starts, draws and saves a picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sdl/WindowTestSupport.h"
+#include "support/TestWorld.h"
+
+namespace vel::test {
+namespace {
+
+TEST(WindowedGame, PlaysTheLevelSceneAndSavesAPictureOfItsLastFrame) {
+    if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    TempDir dir;
+    const std::string shot = dir.file("level.png");
+    const GameRun run = runVelmora(
+        {"--scene", "MainScene", "--frames", "120", "--screenshot", shot, "--data-dir", dir.file("data")},
+        dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Picture p;
+    ASSERT_TRUE(p.load(shot)) << run.output;
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+    // Not one flat colour anywhere: the sky has its gradient and clouds, the ground its facets
+    // (both may sit under a dimmed panel), the middle the level's start panel and HUD; and sky and
+    // ground are told apart.
+    struct Band {
+        const char* what;
+        int top, bottom, minColours;
+    } bands[] = {{"sky", 0, p.height / 5, 4},
+                 {"ground", p.height * 3 / 4, p.height, 4},
+                 {"ui in the middle", p.height / 3, p.height * 2 / 3, 12},
+                 {"whole frame", 0, p.height, 40}};
+    for (const Band& b : bands) EXPECT_GE(p.distinctColours(b.top, b.bottom), b.minColours) << b.what;
+    const glm::vec3 sky = p.mean(0, p.height / 5), ground = p.mean(p.height * 3 / 4, p.height);
+    EXPECT_GT(sky.z, sky.x) << "the sky is blue";
+    EXPECT_GT(glm::length(sky - ground), 0.15f) << "sky and ground differ";
+}
+
+TEST(WindowedGame, DrawsTheSceneFromItsCameraWithItsMaterialsLightAndSky) {
+    if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    TempDir dir;
+    dir.write("scenes/catalogue.json", R"({"scenes": ["Box"]})");
+    // A red crate straight ahead, lit from behind the camera, over green ground under a blue sky.
+    dir.write("scenes/Box.json", R"({"objects": [
+        {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
+         "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Crate", "position": [0, 1.5, 0], "scale": [1.5, 1.5, 1.5],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"name": "Red", "color": [0.9, 0.1, 0.1]}}]},
+        {"name": "Ground", "position": [-100, 0, -100],
+         "components": [{"type": "TerrainCollider", "size": [200, 5, 200], "resolution": 9}]}
+    ]})");
+    std::filesystem::create_directories(dir.path() / "templates");
+    const std::string shot = dir.file("box.png");
+    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Box", "--frames", "3",
+                                    "--screenshot", shot, "--data-dir", dir.file("data")},
+                                   dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Picture p;
+    ASSERT_TRUE(p.load(shot)) << run.output;
+    const glm::vec3 centre = p.at(p.width / 2, p.height / 2), top = p.at(p.width / 2, 10),
+                    bottom = p.at(p.width / 2, p.height - 10);
+    EXPECT_GT(centre.x, 0.4f);
+    EXPECT_GT(centre.x, centre.y * 3.0f) << "the crate is red";
+    EXPECT_GT(top.z, top.x) << "the sky is blue";
+    EXPECT_GT(bottom.y, bottom.x) << "the grass is green";
+    EXPECT_GT(bottom.y, bottom.z);
+}
+
+TEST(WindowedGame, APictureThatCannotBeWrittenIsAnErrorNamingIt) {
+    if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    TempDir dir;
+    dir.write("blocker", "a file where a folder should be");
+    const std::string shot = dir.file("blocker/shot.png");
+    const GameRun run = runVelmora(
+        {"--scene", "MainScene", "--frames", "2", "--screenshot", shot, "--data-dir", dir.file("data")},
+        dir.path().string());
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.output.find(shot), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace vel::test
