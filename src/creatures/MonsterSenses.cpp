@@ -1,0 +1,77 @@
+#include "creatures/MonsterSenses.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/geometric.hpp>
+#include <limits>
+
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace vel::creature {
+
+namespace {
+
+const std::array<std::string, 2> kTargetTags = {"Player", "Ally"};
+
+// Room for a body the physics has not caught up with yet (moved by its transform since the last
+// physics step); generous, since a wrong skip would hide a target for a frame.
+constexpr float kSlack = 2.0f;
+
+bool isTarget(const Object& o) {
+    return o.compareTag(kTargetTags[0]) || o.compareTag(kTargetTags[1]);
+}
+
+// How far from its object's position a collider can reach; infinite for ground.
+float reachOf(const Collider& c) {
+    const ColliderShape s = c.shape();
+    float extent = 0.0f;
+    switch (s.type) {
+        case ColliderShape::Type::Box:
+            extent = 0.5f * glm::length(s.size);
+            break;
+        case ColliderShape::Type::Sphere:
+            extent = s.radius;
+            break;
+        case ColliderShape::Type::Capsule:
+            extent = std::max(0.5f * s.height, s.radius);
+            break;
+        case ColliderShape::Type::Terrain:
+            return std::numeric_limits<float>::infinity();
+    }
+    const glm::vec3 scale = glm::abs(c.transform().lossyScale());
+    const float most = std::max({scale.x, scale.y, scale.z});
+    return (glm::length(c.center) + extent) * most;
+}
+
+bool mayTouch(Engine& engine, glm::vec3 center, float radius) {
+    for (const std::string& tag : kTargetTags)
+        for (Object* o : engine.findAllWithTag(tag)) {
+            const float gap = glm::distance(o->transform().position(), center) - radius - kSlack;
+            if (gap <= 0.0f) return true;
+            for (Collider* c : o->getComponents<Collider>())
+                if (c->inWorld() && gap <= reachOf(*c)) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+Object* findClosestTarget(Engine& engine, glm::vec3 center, float radius) {
+    if (!mayTouch(engine, center, radius)) return nullptr;
+    Object* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (Collider* c : PhysicsWorld::of(engine).overlapSphere(center, radius)) {
+        Object& o = c->object();
+        if (!isTarget(o)) continue;
+        const float d = glm::distance(o.transform().position(), center);
+        if (d < bestDistance) {
+            best = &o;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace vel::creature

@@ -1,0 +1,66 @@
+#pragma once
+// A wandering creature, typically prey: idles, then walks to a waypoint or turns to a random
+// heading and walks straight on, and idles again. While the player is within DetectRange it runs
+// and no longer pauses between moves.
+//  - Moved only through its object's character mover (no forces, no gravity).
+//  - Marks its own object as a target ("Enemy"); hits and death belong to its StatusC.
+//  - Empty waypoint slots are left out when it starts, so a half-filled list still walks.
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/animation/AnimationClip.h"
+
+namespace vel {
+
+class Animator;
+
+class NPCPatrollingC : public Component {
+    VEL_COMPONENT(NPCPatrollingC)
+  public:
+    std::vector<Handle<Object>> waypoints;  // fewer than 2: wander by random turning
+    bool randomWaypoints = false;
+    float speed = 4.0f;
+    AnimationClip movingAnimation;  // faded to when a move starts
+    AnimationClip idleAnimation;    // faded to when the creature stops
+    Handle<Object> mainModel;       // plays the clips; own object when empty
+    float idleDuration = 2.0f;
+    float moveDuration = 3.0f;  // length of a straight walk
+    bool useMecanim = false;    // animate through the model's Animator ("run")
+    bool freeze = false;
+    AnimationClip Walk;  // moving clip while the player is out of range
+    AnimationClip Run;   // moving clip while the player is in range
+    float DetectRange = 35.0f;
+    float Dist = 0.0f;  // the player's distance, refreshed each frame
+
+    void RandomTurning();
+    void RandomWaypoint();
+    void WaypointStep();
+    glm::vec3 GetDestination() const;
+    // Sets the moving clip, idle and move durations and speed in one call.
+    void PlayerRangeFunct(const AnimationClip& anim, float idle1, float move1, float speed1);
+
+    int currentState() const { return state; }
+    float elapsed() const { return wait; }
+    Object* heading() const { return headToPoint.get(); }
+    Object* player() const { return PlayerC.get(); }
+
+    void onStart() override;
+    void onUpdate() override;
+
+  private:
+    void startMoveAnimation();
+    void stopAnimation();
+    void Stop();
+
+    int state = 0;  // 0 idle, 1 walking straight on, 2 walking to a waypoint
+    float wait = 0.0f;
+    int step = 0;
+    Handle<Animator> animator;
+    Handle<Object> headToPoint;
+    float distance = 0.0f;
+    Handle<Object> PlayerC;
+};
+
+}  // namespace vel
