@@ -89,6 +89,11 @@ void GameCntroller::SetControllFunc(bool yes) {
     if (GameTimer* timer = GameTimer::ins.get()) timer->isstopTime = !yes;
     if (Object* music = musicGame.get())
         if (auto* source = music->getComponent<AudioSource>()) source->setVolume(yes ? kGameMusicVolume : 0.0f);
+    // With the controls off a panel is up and wants the pointer; with them on the mouse steers the
+    // camera again.
+    controlsOn_ = yes;
+    engine().input().setPointerLocked(yes);
+    engine().input().setPointerVisible(!yes);
 }
 
 void GameCntroller::Ok() {
@@ -136,6 +141,8 @@ Routine GameCntroller::Wait_Bar() {
 }
 
 void GameCntroller::onUpdate() {
+    // Escape frees the pointer (the window does that) and pauses a level in play.
+    if (controlsOn_ && !levelCompleted && engine().input().pressed("Escape")) Pause();
     if (RenderSettings* rs = RenderSettings::current(engine()))
         if (Material* sky = rs->skyMaterial()) sky->setFloat("_Rotation", static_cast<float>(engine().time().time));
     Object* enemy = MyEnemy.get();

@@ -67,6 +67,7 @@ private:
     Routine Wait_Fail();
 
     std::string myLevelSave = "Levels";
+    bool controlsOn_ = false;
 };
 
 }  // namespace vel

@@ -128,5 +128,20 @@ TEST_F(Controller, SuccessAwardsTwelveHundredOnTheScoreReadAtTheStart) {
     EXPECT_EQ(gc->_SuccessScore->text, "1300");
 }
 
+TEST_F(Controller, PanelsFreeThePointerAndEscapePausesALevelInPlay) {
+    Object* pause = engine.createObject("PausePanel");
+    pause->setActive(false);
+    gc->canvasPause = pause;
+    engine.runFrames(61);
+    EXPECT_FALSE(engine.input().pointerLocked());  // the start panel wants the mouse
+    gc->Ok();
+    EXPECT_TRUE(engine.input().pointerLocked());
+    engine.input().press("Escape");
+    engine.runFrame();
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FALSE(engine.input().pointerLocked());
+    EXPECT_TRUE(engine.input().pointerVisible());
+}
+
 }  // namespace
 }  // namespace vel::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/StatusC.h"
+#include "events/GlobalConditionC.h"
 #include "level/GameCntroller.h"
 #include "level/GameTimer.h"
 #include "platform/ui/Canvas.h"
@@ -86,6 +87,7 @@ TEST_F(LevelRun, MeetingTheQuestShowsSuccessAndNextLeadsToTheNextLevel) {
 
 TEST_F(LevelRun, RunningOutOfTimeFailsTheLevelWithTheScoreUnchanged) {
     startLevel(1);
+    GlobalConditionC::freezeAll = true;  // the monsters hold still: only the clock ends this run
     EXPECT_TRUE(shown("Level1"));
     int frames = framesUntilShown("Panels/FailPanel", 2 * 60 * kFramesPerSecond + 400);
     ASSERT_GT(frames, 0);
@@ -101,6 +103,7 @@ TEST_F(LevelRun, RunningOutOfTimeFailsTheLevelWithTheScoreUnchanged) {
     engine.runFrame();
     EXPECT_EQ(engine.sceneName(), "MainScene");
     EXPECT_EQ(game.store.getInt("Levels"), 1);
+    GlobalConditionC::resetAll();
 }
 
 TEST_F(LevelRun, ThePlayersDeathFailsTheLevel) {
