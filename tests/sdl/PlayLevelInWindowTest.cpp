@@ -17,31 +17,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<int>(at.x);
-        e.motion.y = static_cast<int>(at.y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-    }
-    SDL_PushEvent(&e);
-}
-
-void key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = code;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-    SDL_PushEvent(&e);
-}
-
 TEST(PlayInWindow, ConfirmWithTheMouseSteerWithTheKeysAndSeeTheLevel) {
     if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     GameWorld game;
@@ -60,10 +35,10 @@ TEST(PlayInWindow, ConfirmWithTheMouseSteerWithTheKeysAndSeeTheLevel) {
     ASSERT_NE(ok, nullptr);
     const Rect r = ok->getComponent<UiRect>()->screenRect();
     const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    mouse(SDL_MOUSEMOTION, centre);
-    mouse(SDL_MOUSEBUTTONDOWN, centre);
+    postMouseMotion(centre);
+    postMouseButton(centre, true);
     window.frame(kFrame);
-    mouse(SDL_MOUSEBUTTONUP, centre);
+    postMouseButton(centre, false);
     window.frame(kFrame);
     window.frame(kFrame);
     EXPECT_TRUE(hud->enabled()) << "the confirm button took the click";
@@ -72,9 +47,9 @@ TEST(PlayInWindow, ConfirmWithTheMouseSteerWithTheKeysAndSeeTheLevel) {
     Object* player = engine.findWithTag("Player");
     ASSERT_NE(player, nullptr);
     const glm::vec3 start = player->transform().position();
-    key(SDLK_w, true);
+    postKey(SDLK_w, true);
     for (int i = 0; i < 180; ++i) window.frame(kFrame);
-    key(SDLK_w, false);
+    postKey(SDLK_w, false);
     for (int i = 0; i < 10; ++i) window.frame(kFrame);
     const glm::vec3 moved = player->transform().position() - start;
     EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 2.0f) << "the animal ran";

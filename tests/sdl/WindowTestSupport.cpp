@@ -1,9 +1,8 @@
 #include "sdl/WindowTestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <SDL.h>
+
 #include <stb/stb_image.h>  // implemented by libstb
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +10,6 @@
 #include <set>
 #include <sstream>
 
-extern char** environ;
 
 namespace vel::test {
 
@@ -51,37 +49,36 @@ int Picture::distinctColours(int top, int bottom) const {
     return static_cast<int>(seen.size());
 }
 
-GameRun runVelmora(const std::vector<std::string>& args, const std::string& home) {
-    const std::string outFile = home + "/out.txt";
-    std::vector<std::string> all{VELMORA_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env{"HOME=" + home};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+void postKey(int sdlKeycode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKeycode;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKeycode);
+    SDL_PushEvent(&e);
+}
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    GameRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(outFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    run.output = ss.str();
-    return run;
+void postMouseMotion(glm::vec2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
+void postMouseButton(glm::vec2 at, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
+GameRun runVelmora(const std::vector<std::string>& args, const std::string& home) {
+    return runVelmora(args, home, Display::Inherited);
 }
 
 }  // namespace vel::test

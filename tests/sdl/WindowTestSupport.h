@@ -1,13 +1,21 @@
 #pragma once
 // For the tests that need a real window: whether a display is there, running the velmora binary
 // under it, and reading back the pictures it saves.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace vel::test {
 
 bool displayAvailable();
+
+// Events posted to the window's real SDL queue, as a keyboard and mouse would send them.
+void postKey(int sdlKeycode, bool down);
+void postMouseMotion(glm::vec2 at);
+void postMouseButton(glm::vec2 at, bool down);
 
 struct Picture {
     int width = 0;
@@ -19,11 +27,6 @@ struct Picture {
     // Mean colour and number of distinct colours (at 5 bits a channel) in a block of rows.
     glm::vec3 mean(int top, int bottom) const;
     int distinctColours(int top, int bottom) const;
-};
-
-struct GameRun {
-    int code = -1;
-    std::string output;
 };
 
 // Runs the velmora binary with `args` in the current environment (display included), HOME in `home`.

@@ -45,23 +45,6 @@ class ClickTaker : public OverlayPass {
     }
 };
 
-void key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = code;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-    SDL_PushEvent(&e);
-}
-
-void click(bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
 struct WindowInput : ::testing::Test {
     void SetUp() override {
         if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -83,13 +66,13 @@ struct WindowInput : ::testing::Test {
 
 TEST_F(WindowInput, KeysMoveTheJoystickAxesAndPressNamedButtons) {
     open();
-    key(SDLK_w, true);
-    key(SDLK_SPACE, true);
+    postKey(SDLK_w, true);
+    postKey(SDLK_SPACE, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_EQ(InputProbe::vertical, 1.0f);
     EXPECT_TRUE(InputProbe::jump);
-    key(SDLK_w, false);
-    key(SDLK_SPACE, false);
+    postKey(SDLK_w, false);
+    postKey(SDLK_SPACE, false);
     backend.frame(1.0f / 60.0f);
     EXPECT_EQ(InputProbe::vertical, 0.0f);
     EXPECT_FALSE(InputProbe::jump);
@@ -100,7 +83,7 @@ TEST_F(WindowInput, EscapeFreesTheLockedPointerAndTheGameStillHearsIt) {
     world->input().setPointerLocked(true);
     world->input().setPointerVisible(false);
     backend.frame(1.0f / 60.0f);
-    key(SDLK_ESCAPE, true);
+    postKey(SDLK_ESCAPE, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_TRUE(InputProbe::escape);
     EXPECT_FALSE(world->input().pointerLocked());
@@ -111,11 +94,11 @@ TEST_F(WindowInput, F5SwitchesToFullScreenAndBackToA1280By720Window) {
     open();
     Screen& screen = Screen::of(*world);
     ASSERT_FALSE(screen.fullScreen());
-    key(SDLK_F5, true);
+    postKey(SDLK_F5, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_TRUE(screen.fullScreen());
-    key(SDLK_F5, false);
-    key(SDLK_F5, true);
+    postKey(SDLK_F5, false);
+    postKey(SDLK_F5, true);
     for (int i = 0; i < 5; ++i) backend.frame(1.0f / 60.0f);
     EXPECT_FALSE(screen.fullScreen());
     EXPECT_EQ(screen.width(), 1280);
@@ -126,7 +109,7 @@ TEST_F(WindowInput, F5IsLeftToTheGameWhenTheGameAnswersIt) {
     InputProbe::answerF5 = true;
     open();
     Screen& screen = Screen::of(*world);
-    key(SDLK_F5, true);
+    postKey(SDLK_F5, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_TRUE(screen.fullScreen());  // toggled once, by the game, not twice
 }
@@ -134,10 +117,10 @@ TEST_F(WindowInput, F5IsLeftToTheGameWhenTheGameAnswersIt) {
 TEST_F(WindowInput, AnOverlayThatTakesAClickKeepsItFromTheGame) {
     backend.addPass(std::make_unique<ClickTaker>(), OverlayPass::kLayerUi);
     open();
-    click(true);
+    postMouseButton({0, 0}, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_FALSE(InputProbe::attack);
-    key(SDLK_j, true);
+    postKey(SDLK_j, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_TRUE(InputProbe::attack);
 }
