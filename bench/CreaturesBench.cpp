@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "combat/StatusC.h"
-#include "creatures/CreatureDice.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "platform/Random.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/scene/Template.h"
@@ -42,7 +42,7 @@ struct Level {
     Level(int creatures, float side)
         : engine(EngineConfig{VELMORA_SOURCE_ASSETS, 1.0f / 60.0f, 0.02f}, store), side(side) {
         Log::setQuiet(true);
-        CreatureDice::of(engine).seed(99);
+        Random::of(engine).seed(99);
         std::mt19937 random(4242);
 
         Object* g = engine.createObject("Terrain");

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/LoadContext.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
+#include "platform/Random.h"
 #include "platform/UrlOpener.h"
 #include "platform/ads/AdServices.h"
 #include "platform/scene/SceneCatalogue.h"
@@ -57,6 +59,8 @@ int runGame(const Options& options, const std::string& executable) {
     Engine engine(config, *store);
     // Services the game reaches from inside hooks are made before the first hook runs.
     AdServices::install(engine);
+    // Every run of the game plays out differently.
+    Random::of(engine).seed(std::random_device{}());
     std::string first = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;
     try {
         engine.loadSceneNow(first);

@@ -7,19 +7,25 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
-#include "combat/CombatDice.h"
 #include "combat/DamagePopupC.h"
 #include "combat/ShowEnemyHealthC.h"
 #include "combat/StatusC.h"
+#include "combat/WrapMath.h"
 #include "level/GameCntroller.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/ARPGcameraC.h"
 
 namespace vel {
+
+using combat::wholePart;
+using combat::wrapAdd;
+using combat::wrapMul;
+using combat::wrapSub;
 
 template <>
 struct EnumNames<AtkType> {
@@ -72,16 +78,6 @@ constexpr float kDrainPopupRise = 0.75f;
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-int wrapAdd(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int wrapSub(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-int wrapMul(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
 // A critical hit doubles the total for good; held at the int range so that a long-lived
 // penetrating carrier never wraps around into healing its targets.
 int doubled(int total) {
@@ -89,15 +85,6 @@ int doubled(int total) {
     if (twice > INT_MAX) return INT_MAX;
     if (twice < INT_MIN) return INT_MIN;
     return static_cast<int>(twice);
-}
-
-// The whole part of a float health value, rounded down and held within the int range.
-int wholePart(float value) {
-    if (std::isnan(value)) return 0;
-    const double down = std::floor(static_cast<double>(value));
-    if (down >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (down <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(down);
 }
 
 // A damage text read back as a number: optional minus sign, decimal digits, nothing else.
@@ -125,7 +112,7 @@ void BulletStatusC::Setting(int str, int mag, const std::string& tag, Object* ow
     shooterTag = tag;
     shooter = owner;
     playerAttack = AttackType == AtkType::Physic ? str : mag;
-    CombatDice& dice = CombatDice::of(engine());
+    Random& dice = Random::of(engine());
     const int r1 = dice.range(damage, damageMax);
     const int r2 = dice.range(kFullPercent - variance, variance + kFullPercent);
     totalDamage = wrapMul(r2, wrapAdd(playerAttack, r1)) / kFullPercent;
@@ -181,7 +168,7 @@ void BulletStatusC::playerHit(Object& target, StatusC& status) {
 
     if (criticalChance >= 1) {
         if (criticalChance >= kFullPercent) criticalChance = kFullPercent;
-        if (CombatDice::of(engine()).range(0, kFullPercent) <= criticalChance) {
+        if (Random::of(engine()).range(0, kFullPercent) <= criticalChance) {
             shakeMainCamera();
             if (DamagePopupC* p = popup.get()) p->critical = true;
             totalDamage = doubled(totalDamage);

@@ -1,8 +1,7 @@
 #include "combat/HealthBarC.h"
 
-#include <cstdint>
-
 #include "combat/StatusC.h"
+#include "combat/WrapMath.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/gui/Gui.h"
@@ -36,7 +35,7 @@ constexpr float kLevelBox = 50.0f;
 // reads as an empty bar instead.
 float percentOf(int value, int maximum) {
     if (maximum <= 0) return 0.0f;
-    const int scaled = static_cast<int>(static_cast<uint32_t>(value) * 100u);  // wraps like any 32-bit int
+    const int scaled = combat::wrapMul(value, 100);
     return static_cast<float>(scaled) / static_cast<float>(maximum);
 }
 }  // namespace

@@ -1,9 +1,6 @@
 #include "combat/StatusC.h"
 
-#include <climits>
-#include <cmath>
-#include <cstdint>
-
+#include "combat/WrapMath.h"
 #include "events/GlobalConditionC.h"
 #include "level/GameCntroller.h"
 #include "platform/Engine.h"
@@ -60,29 +57,12 @@ void StatusC::elem::reflect(RecordBuilder<elem>& r) {
     r.field("elementName", &elem::elementName).field("effective", &elem::effective);
 }
 
+using combat::wholePart;
+using combat::wrapAdd;
+using combat::wrapMul;
+using combat::wrapSub;
+
 namespace {
-
-// Statistics wrap around like the 32-bit integers they are; signed overflow must not be left to
-// the compiler.
-int wrapAdd(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int wrapSub(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-int wrapMul(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-// The whole part of maxHealth, rounded down. Values beyond the int range saturate and NaN reads
-// 0, so a wild scene value cannot make the conversion undefined.
-int wholePart(float value) {
-    if (std::isnan(value)) return 0;
-    const double down = std::floor(static_cast<double>(value));
-    if (down >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (down <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(down);
-}
 
 constexpr int kStatusPointsPerLevel = 5;
 constexpr int kSkillPointsPerLevel = 1;

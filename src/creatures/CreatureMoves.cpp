@@ -4,6 +4,7 @@
 
 #include "platform/Object.h"
 #include "platform/Transform.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/CharacterMover.h"
 
 namespace vel::creature {
@@ -60,6 +61,15 @@ void playClip(const Handle<Object>& model, const AnimationClip& clip) {
 
 void playClipNow(const Handle<Object>& model, const AnimationClip& clip) {
     if (stateOf(model, clip)) animationOf(model)->playQueued(clip.name, QueueMode::PlayNow);
+}
+
+void showWalking(bool walking, bool useMecanim, const Handle<Animator>& animator, const Handle<Object>& model,
+                 const AnimationClip& clip) {
+    if (useMecanim) {
+        if (Animator* a = animator.get()) a->setBool("run", walking);
+    } else {
+        crossFadeClip(model, clip, kClipFade);
+    }
 }
 
 }  // namespace vel::creature

@@ -12,10 +12,14 @@
 
 namespace vel {
 
+class Animator;
 class Object;
 class Transform;
 
 namespace creature {
+
+// How long a creature's clips take to fade into each other.
+constexpr float kClipFade = 0.2f;
 
 // Distance between two points with the height left out.
 float flatDistance(glm::vec3 a, glm::vec3 b);
@@ -37,6 +41,10 @@ void crossFadeClip(const Handle<Object>& model, const AnimationClip& clip, float
 void playClip(const Handle<Object>& model, const AnimationClip& clip);
 // Starts the clip from its beginning at once, over what plays on its layer.
 void playClipNow(const Handle<Object>& model, const AnimationClip& clip);
+// Shows a creature starting (`walking`) or ending a walk: through the Animator's "run" flag when
+// it animates with `useMecanim`, else by fading the model to `clip`.
+void showWalking(bool walking, bool useMecanim, const Handle<Animator>& animator, const Handle<Object>& model,
+                 const AnimationClip& clip);
 
 }  // namespace creature
 }  // namespace vel

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "creatures/CreatureDice.h"
 #include "creatures/CreatureMoves.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
@@ -12,11 +11,6 @@
 #include "platform/animation/Animator.h"
 
 namespace vel {
-
-namespace {
-constexpr float kFade = 0.2f;
-constexpr float kArrived = 0.2f;  // horizontal distance at which a waypoint counts as reached
-}  // namespace
 
 VEL_REFLECT(NPCPatrollingC) {
     r.field("waypoints", &NPCPatrollingC::waypoints)
@@ -47,57 +41,35 @@ void NPCPatrollingC::onStart() {
 }
 
 void NPCPatrollingC::startMoveAnimation() {
-    if (useMecanim) {
-        if (Animator* a = animator.get()) a->setBool("run", true);
-    } else {
-        creature::crossFadeClip(mainModel, movingAnimation, kFade);
-    }
+    creature::showWalking(true, useMecanim, animator, mainModel, movingAnimation);
 }
 
 void NPCPatrollingC::stopAnimation() {
-    if (useMecanim) {
-        if (Animator* a = animator.get()) a->setBool("run", false);
-    } else {
-        creature::crossFadeClip(mainModel, idleAnimation, kFade);
-    }
+    creature::showWalking(false, useMecanim, animator, mainModel, idleAnimation);
 }
 
 void NPCPatrollingC::Stop() {
     stopAnimation();
-    wait = 0.0f;
-    state = 0;
+    walk.stop();
 }
 
 void NPCPatrollingC::RandomTurning() {
-    creature::setHeading(transform(), static_cast<float>(CreatureDice::of(engine()).range(0, 360)));
+    walk.turnRandomly(transform(), engine());
     startMoveAnimation();
-    wait = 0.0f;
-    state = 1;
 }
 
 void NPCPatrollingC::RandomWaypoint() {
-    if (waypoints.empty()) return;
-    headToPoint = waypoints[CreatureDice::of(engine()).range(0, static_cast<int>(waypoints.size()))];
+    if (!walk.headForRandom(waypoints, engine())) return;
     startMoveAnimation();
-    state = 2;
-    wait = 0.0f;
     Log::info("Mving");
 }
 
 void NPCPatrollingC::WaypointStep() {
-    if (waypoints.empty()) return;
-    if (step >= static_cast<int>(waypoints.size())) step = 0;
-    headToPoint = waypoints[step];
-    startMoveAnimation();
-    wait = 0.0f;
-    state = 2;
-    step = step + 1 >= static_cast<int>(waypoints.size()) ? 0 : step + 1;
+    if (walk.headForNext(waypoints)) startMoveAnimation();
 }
 
 glm::vec3 NPCPatrollingC::GetDestination() const {
-    const float height = transform().position().y;
-    Object* point = headToPoint.get();
-    return creature::atHeight(point ? point->transform().position() : transform().position(), height);
+    return walk.destination(transform());
 }
 
 void NPCPatrollingC::PlayerRangeFunct(const AnimationClip& anim, float idle1, float move1, float speed1) {
@@ -112,30 +84,7 @@ void NPCPatrollingC::onUpdate() {
         Stop();
         return;
     }
-    const float dt = engine().time().deltaTime;
-    if (state > 0) creature::moveBy(object(), transform().forward() * (speed * dt));
-
-    if (state == 0 && wait >= idleDuration) {
-        if (waypoints.size() < 2)
-            RandomTurning();
-        else if (randomWaypoints)
-            RandomWaypoint();
-        else
-            WaypointStep();
-    }
-    if (state == 1 && wait >= moveDuration) {
-        Stop();
-    } else if (state == 2) {
-        if (!headToPoint) {
-            Stop();  // its waypoint is gone: nothing to walk to
-        } else {
-            const glm::vec3 destination = GetDestination();
-            creature::faceFlat(transform(), destination);
-            distance = glm::distance(transform().position(), destination);
-            if (distance <= kArrived) Stop();
-        }
-    }
-    wait += dt;
+    walk.frame(*this, engine().time().deltaTime);
 
     if (Object* player = PlayerC.get()) {
         Dist = glm::distance(transform().position(), player->transform().position());

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "creatures/WanderWalk.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/animation/AnimationClip.h"
@@ -41,25 +42,23 @@ class NPCPatrollingC : public Component {
     // Sets the moving clip, idle and move durations and speed in one call.
     void PlayerRangeFunct(const AnimationClip& anim, float idle1, float move1, float speed1);
 
-    int currentState() const { return state; }
-    float elapsed() const { return wait; }
-    Object* heading() const { return headToPoint.get(); }
+    int currentState() const { return walk.state; }
+    float elapsed() const { return walk.wait; }
+    Object* heading() const { return walk.headToPoint.get(); }
     Object* player() const { return PlayerC.get(); }
 
     void onStart() override;
     void onUpdate() override;
 
   private:
+    friend class creature::WanderWalk;
+
     void startMoveAnimation();
     void stopAnimation();
     void Stop();
 
-    int state = 0;  // 0 idle, 1 walking straight on, 2 walking to a waypoint
-    float wait = 0.0f;
-    int step = 0;
+    creature::WanderWalk walk;
     Handle<Animator> animator;
-    Handle<Object> headToPoint;
-    float distance = 0.0f;
     Handle<Object> PlayerC;
 };
 

@@ -2,7 +2,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "creatures/CreatureDice.h"
 #include "creatures/CreatureMoves.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
@@ -13,7 +12,6 @@
 namespace vel {
 
 namespace {
-constexpr float kFade = 0.2f;
 constexpr float kSinkPerFrame = 1.0f;
 }  // namespace
 
@@ -39,16 +37,13 @@ void PatrollingAiC::onStart() {
 }
 
 void PatrollingAiC::Stop() {
-    creature::crossFadeClip(mainModel, idleAnimation, kFade);
-    wait = 0.0f;
-    state = 0;
+    creature::crossFadeClip(mainModel, idleAnimation, creature::kClipFade);
+    walk.stop();
 }
 
 void PatrollingAiC::RandomTurning() {
-    creature::setHeading(transform(), static_cast<float>(CreatureDice::of(engine()).range(0, 360)));
-    creature::crossFadeClip(mainModel, movingAnimation, kFade);
-    wait = 0.0f;
-    state = 1;
+    walk.turnRandomly(transform(), engine());
+    creature::crossFadeClip(mainModel, movingAnimation, creature::kClipFade);
 }
 
 void PatrollingAiC::onUpdate() {
@@ -57,10 +52,10 @@ void PatrollingAiC::onUpdate() {
         return;
     }
     const float dt = engine().time().deltaTime;
-    if (state > 0) creature::moveBy(object(), transform().forward() * (speed * dt));
-    if (state == 0 && wait >= idleDuration) RandomTurning();
-    if (state == 1 && wait >= moveDuration) Stop();
-    wait += dt;
+    walk.walkOn(object(), speed, dt);
+    if (walk.rested(idleDuration)) RandomTurning();
+    if (walk.walkDone(transform(), moveDuration)) Stop();
+    walk.tick(dt);
 
     if (Object* player = PlayerC.get()) {
         Dist = glm::distance(transform().position(), player->transform().position());

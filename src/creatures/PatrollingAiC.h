@@ -4,6 +4,7 @@
 // trigger touches ground tagged "Terrain".
 //  - Moved through its object's character mover; the sinking writes the position directly.
 //  - At exactly DetectRange the walking values apply.
+#include "creatures/WanderWalk.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/animation/AnimationClip.h"
@@ -26,7 +27,7 @@ class PatrollingAiC : public Component {
 
     void RandomTurning();
 
-    int currentState() const { return state; }
+    int currentState() const { return walk.state; }
     const AnimationClip& currentMovingAnimation() const { return movingAnimation; }
 
     void onStart() override;
@@ -38,8 +39,7 @@ class PatrollingAiC : public Component {
 
     AnimationClip movingAnimation;
     Handle<Object> mainModel;
-    int state = 0;  // 0 idle, 1 walking straight on
-    float wait = 0.0f;
+    creature::WanderWalk walk;  // idle or walking straight on; it has no waypoints
     Handle<Object> PlayerC;
 };
 

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "creatures/WanderWalk.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -30,24 +31,22 @@ class PatrollingAiWaypointC : public Component {
     void WaypointStep();
     glm::vec3 GetDestination() const;
 
-    int currentState() const { return state; }
+    int currentState() const { return walk.state; }
 
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
 
   private:
+    friend class creature::WanderWalk;
+
     void startMoveAnimation();
     void stopAnimation();
     void Stop();
 
     Handle<AIsetC> ai;
     std::vector<Handle<Object>> detached;  // waypoints that were the monster's own children
-    int state = 0;                         // 0 idle, 1 walking straight on, 2 walking to a waypoint
-    float wait = 0.0f;
-    int step = 0;
-    Handle<Object> headToPoint;
-    float distance = 0.0f;
+    creature::WanderWalk walk;
 };
 
 }  // namespace vel

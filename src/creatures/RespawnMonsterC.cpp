@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "creatures/CreatureDice.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/ReflectionBuilder.h"
 
 namespace vel {
@@ -26,7 +26,7 @@ Routine RespawnMonsterC::Delay() {
         engine().destroy(&object(), delay + kCleanUpDelay);
         co_return;
     }
-    CreatureDice& dice = CreatureDice::of(engine());
+    Random& dice = Random::of(engine());
     Handle<Object> point = found[dice.range(0, static_cast<int>(found.size()))];
     co_await wait(delay);
     // The point may have gone with its level while we waited; then there is nowhere to come back.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "combat/StatusC.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,13 +28,6 @@ VEL_REFLECT(ARPGcameraC) {
         .field("aimAngle", &ARPGcameraC::aimAngle)
         .field("lockOn", &ARPGcameraC::lockOn);
 }
-
-namespace {
-std::mt19937& shakeRandom() {
-    static std::mt19937 generator(0x5eed);
-    return generator;
-}
-}  // namespace
 
 void ARPGcameraC::onCreate() {
     Engine& e = engine();
@@ -84,7 +77,7 @@ Routine ARPGcameraC::Shaking(float dur) {
 
 float ARPGcameraC::shakeOffset() {
     const float a = std::min(-shakingv, shakingv), b = std::max(-shakingv, shakingv);
-    return std::uniform_real_distribution<float>(a, b)(shakeRandom()) * kShakeFactor;
+    return Random::of(engine()).range(a, b) * kShakeFactor;
 }
 
 void ARPGcameraC::onLateUpdate() {

@@ -16,10 +16,10 @@ namespace {
 struct Carrier : ::testing::Test, CombatWorld {
     // Every draw at one end of its range: the lowest possible or the highest possible roll.
     void rollLowest() {
-        CombatDice::of(engine).setSource([](int lo, int) { return lo; });
+        Random::of(engine).setSource([](int lo, int) { return lo; });
     }
     void rollHighest() {
-        CombatDice::of(engine).setSource([](int lo, int hi) { return hi > lo ? hi - 1 : lo; });
+        Random::of(engine).setSource([](int lo, int hi) { return hi > lo ? hi - 1 : lo; });
     }
     GameCntroller* levelController() {
         Log::setQuiet(true);
@@ -60,7 +60,7 @@ TEST_F(Carrier, ArmingRollsTheTotalFromTheRangeTheSpreadAndTheAttackValue) {
         const std::string name = "Plain" + std::to_string(n++);
         world.writeTemplate(name, std::string(R"({"name": "Claw", "components": [{"type": "BulletStatusC")") +
                                       c.fields + "}]}");
-        CombatDice::of(engine).setSource({});
+        Random::of(engine).setSource({});
         if (c.roll < 0) rollLowest();
         if (c.roll > 0) rollHighest();
         auto* carrier = engine.instantiate(engine.templates().get(name))->getComponent<BulletStatusC>();
@@ -230,14 +230,14 @@ TEST_F(Carrier, CriticalChanceCountsTheDrawUpToAndIncludingTheChance) {
             attack(attackTemplate("\"penetrate\": true, \"criticalChance\": " + std::to_string(c.chance)),
                    {x, 0, 0}, "Player", nullptr);
         int draws = 0;
-        CombatDice::of(engine).setSource([&](int lo, int hi) {
+        Random::of(engine).setSource([&](int lo, int hi) {
             ++draws;
             EXPECT_EQ(lo, 0);
             EXPECT_EQ(hi, 100);
             return c.roll;
         });
         step(2);
-        CombatDice::of(engine).setSource({});
+        Random::of(engine).setSource({});
         EXPECT_EQ(wolf->health, 1000 - (c.critical ? 40 : 20));
         EXPECT_EQ(draws, c.chance >= 1 ? 1 : 0);
         ASSERT_FALSE(popups().empty());

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "combat/BulletStatusC.h"
-#include "combat/CombatDice.h"
 #include "combat/DamagePopupC.h"
 #include "combat/StatusC.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

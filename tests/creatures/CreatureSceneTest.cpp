@@ -10,10 +10,10 @@
 #include "combat/StatusC.h"
 #include "creatures/AIsetAdvanceC.h"
 #include "creatures/AIsetC.h"
-#include "creatures/CreatureDice.h"
 #include "creatures/NPCPatrollingC.h"
 #include "creatures/RespawnMonsterC.h"
 #include "events/GlobalConditionC.h"
+#include "platform/Random.h"
 #include "platform/animation/Animation.h"
 #include "platform/minimap/MiniMapItem.h"
 #include "platform/physics/Collider.h"
@@ -62,7 +62,7 @@ struct Trial : ::testing::Test {
                                       std::filesystem::copy_options::recursive |
                                           std::filesystem::copy_options::overwrite_existing);
         world.writeScene("Trial", kTrialLevel);
-        CreatureDice::of(engine).seed(2);
+        Random::of(engine).seed(2);
         engine.loadSceneNow("Trial");
     }
     StatusC* status(const std::string& name) {

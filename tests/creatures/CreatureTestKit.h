@@ -6,9 +6,9 @@
 #include <string>
 
 #include "combat/StatusC.h"
-#include "creatures/CreatureDice.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/animation/Animation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
@@ -33,7 +33,7 @@ struct CreatureWorld {
     // Seeded: every wander and every pick replays the same in every run.
     CreatureWorld() {
         GlobalConditionC::resetAll();
-        CreatureDice::of(engine).seed(1);
+        Random::of(engine).seed(1);
     }
     ~CreatureWorld() { GlobalConditionC::resetAll(); }
 

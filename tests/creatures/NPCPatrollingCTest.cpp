@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CreatureTestKit.h"
-#include "creatures/CreatureDice.h"
 #include "creatures/NPCPatrollingC.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/animation/Animator.h"
 
 namespace vel::test {
@@ -175,7 +175,7 @@ TEST_F(Wanderer, WaypointsInOrderAreVisitedRoundAndRoundWithAPauseAtEach) {
 
 TEST_F(Wanderer, RandomWaypointsPickAmongAllAndSayWhereTheyGo) {
     floor();
-    CreatureDice::of(engine).seed(7);
+    Random::of(engine).seed(7);
     NPCPatrollingC* npc = deer();
     npc->randomWaypoints = true;
     npc->idleDuration = 0.0f;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestKit.h"
-#include "creatures/CreatureDice.h"
 #include "creatures/RespawnMonsterC.h"
+#include "platform/Random.h"
 
 namespace vel::test {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(Respawn, TheMonsterComesThreeSecondsLaterWithinTenUnitsUpAndAcrossAndTheR
 
 TEST_F(Respawn, OffsetsCoverTheWholeSquareAndNeverGoNegative) {
     spawnPoint("Cave", {0, 0, 0});
-    CreatureDice::of(engine).seed(3);
+    Random::of(engine).seed(3);
     float minX = 10, maxX = 0, minZ = 10, maxZ = 0;
     for (int i = 0; i < 200; ++i) respawner();
     seconds(3.1f);
@@ -75,7 +75,7 @@ TEST_F(Respawn, EachOfThreeSpawnPointsIsChosenAboutAThirdOfTheTime) {
     spawnPoint("A", {0, 0, 0});
     spawnPoint("B", {100, 0, 0});
     spawnPoint("C", {200, 0, 0});
-    CreatureDice::of(engine).seed(11);
+    Random::of(engine).seed(11);
     const int runs = 600;
     for (int i = 0; i < runs; ++i) respawner();
     seconds(3.1f);

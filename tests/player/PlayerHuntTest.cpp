@@ -6,10 +6,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "combat/CombatDice.h"
 #include "combat/StatusC.h"
-#include "creatures/CreatureDice.h"
 #include "level/GameCntroller.h"
+#include "platform/Random.h"
 #include "platform/ui/Image.h"
 #include "player/ARPGcameraC.h"
 #include "player/MyEagelController.h"
@@ -29,8 +28,7 @@ struct Hunt : ::testing::Test {
 
     void SetUp() override {
         // Seeded, so the prey wander and the bites land the same way every run.
-        CreatureDice::of(engine).seed(11);
-        CombatDice::of(engine).seed(5);
+        Random::of(engine).seed(1);
         game.store.setInt("Levels", 0);
         engine.loadSceneNow("MainScene");
         engine.runFrames(kFps + 1);
