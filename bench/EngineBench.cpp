@@ -11,7 +11,7 @@ namespace {
 
 class Drifter : public Component {
     VEL_COMPONENT(Drifter)
-public:
+  public:
     float x = 0.0f;
     void onUpdate() override { x += 0.5f * engine().time().deltaTime; }
 };
@@ -22,7 +22,8 @@ struct Scene {
     Engine engine{EngineConfig{}, store};
     std::vector<Component*> components;
     explicit Scene(int count) {
-        for (int i = 0; i < count; ++i) components.push_back(engine.createObject("d")->addComponent<Drifter>());
+        for (int i = 0; i < count; ++i)
+            components.push_back(engine.createObject("d")->addComponent<Drifter>());
         engine.runFrame();  // first activations
     }
 };

@@ -44,8 +44,9 @@ int runGame(const Options& options, const std::string& executable) {
     }
     std::unique_ptr<ProgressStore> store;
     try {
-        std::string path = options.dataDir.empty() ? ProgressStore::defaultPath()
-                                                   : (std::filesystem::path(options.dataDir) / "progress.db").string();
+        std::string path = options.dataDir.empty()
+                               ? ProgressStore::defaultPath()
+                               : (std::filesystem::path(options.dataDir) / "progress.db").string();
         store = std::make_unique<ProgressStore>(path);
         // The log goes beside the store, so a player's report can carry both.
         Log::openFile((std::filesystem::path(path).parent_path() / "velmora.log").string());

@@ -62,7 +62,8 @@ std::string findAssets(const std::string& flag, const std::string& executable) {
     std::error_code ec;
     fs::path exe = fs::canonical(executable, ec);
     if (!ec) {
-        for (fs::path candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/velmora/assets"})
+        for (fs::path candidate :
+             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/velmora/assets"})
             if (fs::exists(candidate / "scenes/catalogue.json")) return candidate.string();
     }
     return VELMORA_SOURCE_ASSETS;

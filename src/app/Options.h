@@ -9,11 +9,11 @@ namespace vel::app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::string scene;           // first scene; the catalogue's first when empty
-    int frames = -1;             // stop after this many frames; run until quit when negative
-    std::string dataDir;         // where the progress store lives
-    std::string assetsDir;       // where scenes/ and templates/ live
-    std::string screenshot;      // save a picture of the last frame here (windowed)
+    std::string scene;       // first scene; the catalogue's first when empty
+    int frames = -1;         // stop after this many frames; run until quit when negative
+    std::string dataDir;     // where the progress store lives
+    std::string assetsDir;   // where scenes/ and templates/ live
+    std::string screenshot;  // save a picture of the last frame here (windowed)
 };
 
 // Parses argv; on a bad argument returns nothing and sets `error`.

@@ -17,7 +17,7 @@ namespace vel {
 
 class StatusC : public Component {
     VEL_COMPONENT(StatusC)
-public:
+  public:
     // An element's effectiveness in percent.
     struct elem {
         std::string elementName;
@@ -83,7 +83,7 @@ public:
 
     void onStart() override;
 
-private:
+  private:
     void levelUpStep(int remainingEXP);
     void levelUpCascade();
 

@@ -48,7 +48,7 @@ struct HiddenStat {
 // Fall-damage settings of a walking player controller. On a hurting landing the controller calls
 // StatusC::FallingDamage with (air time - minSurviveFall * 0.5) * damageForSeconds, truncated.
 class FallDamage {
-public:
+  public:
     bool enable = false;
     float minSurviveFall = 0.45f;  // seconds of air time that never hurt
     int damageForSeconds = 30;     // percent of maximum health per second of air time
@@ -60,7 +60,7 @@ public:
 
     static void reflect(RecordBuilder<FallDamage>& r);
 
-private:
+  private:
     Handle<CharacterMover> controller_;  // the mover of the falling character
 };
 

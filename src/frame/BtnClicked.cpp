@@ -26,6 +26,8 @@ void BtnClicked::Play() {
     invoke("DelayPlay", 1.5f);
 }
 
-void BtnClicked::DelayPlay() { engine().loadScene("LoadingScreen"); }
+void BtnClicked::DelayPlay() {
+    engine().loadScene("LoadingScreen");
+}
 
 }  // namespace vel

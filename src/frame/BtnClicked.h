@@ -10,7 +10,7 @@ namespace vel {
 
 class BtnClicked : public Component {
     VEL_COMPONENT(BtnClicked)
-public:
+  public:
     int levelNumber = 0;
     Handle<Object> Level_locked;
 
@@ -18,7 +18,7 @@ public:
     void DelayPlay();
     void onStart() override;
 
-private:
+  private:
     std::string _SaveLevelName = "Levels";
     std::string myLevelName;
 };

@@ -23,9 +23,13 @@ void playOn(const Handle<Object>& panel, const std::string& state) {
 }
 }  // namespace
 
-void CloseCanvases::PlayAnim() { playOn(MyPanel, AnimPlayIn); }
+void CloseCanvases::PlayAnim() {
+    playOn(MyPanel, AnimPlayIn);
+}
 
-void CloseCanvases::CloseNw() { startRoutine(Wait_Close()); }
+void CloseCanvases::CloseNw() {
+    startRoutine(Wait_Close());
+}
 
 Routine CloseCanvases::Wait_Close() {
     playOn(MyPanel, AnimPlayName);

@@ -11,7 +11,7 @@ class Canvas;
 
 class CloseCanvases : public Component {
     VEL_COMPONENT(CloseCanvases)
-public:
+  public:
     float TimeToClose = 2.0f;
     Handle<Canvas> ObjToClose;
     Handle<Object> MyPanel;
@@ -22,7 +22,7 @@ public:
     void PlayAnim();
     void onStart() override { TimeToClose = 1.0f; }
 
-private:
+  private:
     Routine Wait_Close();
 };
 

@@ -7,6 +7,8 @@ namespace vel {
 
 VEL_REFLECT(DontDestroyOnloadC) {}
 
-void DontDestroyOnloadC::onCreate() { engine().keepAcrossLoads(&object()); }
+void DontDestroyOnloadC::onCreate() {
+    engine().keepAcrossLoads(&object());
+}
 
 }  // namespace vel

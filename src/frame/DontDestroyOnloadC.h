@@ -6,7 +6,7 @@ namespace vel {
 
 class DontDestroyOnloadC : public Component {
     VEL_COMPONENT(DontDestroyOnloadC)
-public:
+  public:
     void onCreate() override;
 };
 

@@ -22,6 +22,8 @@ void LoadingScene::onUpdate() {
     }
 }
 
-void LoadingScene::LoadMainScene() { engine().loadScene("MainScene"); }
+void LoadingScene::LoadMainScene() {
+    engine().loadScene("MainScene");
+}
 
 }  // namespace vel

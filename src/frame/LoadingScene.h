@@ -9,7 +9,7 @@ class Image;
 
 class LoadingScene : public Component {
     VEL_COMPONENT(LoadingScene)
-public:
+  public:
     Handle<Image> Bar1;
     bool isSceneToLoad = false;
 

@@ -5,7 +5,9 @@
 
 namespace vel {
 
-VEL_REFLECT(Unparent) { r.field("player", &Unparent::player); }
+VEL_REFLECT(Unparent) {
+    r.field("player", &Unparent::player);
+}
 
 void Unparent::onStart() {
     transform().setParent(nullptr, /*keepWorld=*/true);

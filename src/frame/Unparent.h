@@ -7,7 +7,7 @@ namespace vel {
 
 class Unparent : public Component {
     VEL_COMPONENT(Unparent)
-public:
+  public:
     Handle<Object> player;
 
     void onStart() override;

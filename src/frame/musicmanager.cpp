@@ -7,6 +7,8 @@ namespace vel {
 
 VEL_REFLECT(musicmanager) {}
 
-void musicmanager::onStart() { engine().keepAcrossLoads(&object()); }
+void musicmanager::onStart() {
+    engine().keepAcrossLoads(&object());
+}
 
 }  // namespace vel

@@ -6,7 +6,7 @@ namespace vel {
 
 class musicmanager : public Component {
     VEL_COMPONENT(musicmanager)
-public:
+  public:
     void onStart() override;
 };
 

@@ -71,7 +71,8 @@ void GameCntroller::onStart() {
         setActive(myLevels[static_cast<size_t>(CurrentLevelIndex)], true);
     } else {
         Log::error("Level " + std::to_string(CurrentLevelIndex) + " is stored under \"" + myLevelSave +
-                   "\" but the scene has " + std::to_string(myLevels.size()) + " levels; no level is started");
+                   "\" but the scene has " + std::to_string(myLevels.size()) +
+                   " levels; no level is started");
     }
     startRoutine(Wait_Canvas());
     askAds([](Allads& a) { a.AdmobBannershow(); });
@@ -88,7 +89,8 @@ void GameCntroller::SetControllFunc(bool yes) {
     setActive(MapC, yes);
     if (GameTimer* timer = GameTimer::ins.get()) timer->isstopTime = !yes;
     if (Object* music = musicGame.get())
-        if (auto* source = music->getComponent<AudioSource>()) source->setVolume(yes ? kGameMusicVolume : 0.0f);
+        if (auto* source = music->getComponent<AudioSource>())
+            source->setVolume(yes ? kGameMusicVolume : 0.0f);
     // With the controls off a panel is up and wants the pointer; with them on the mouse steers the
     // camera again.
     controlsOn_ = yes;
@@ -125,7 +127,8 @@ void GameCntroller::OnEnemyHit() {
     if (!enemy) return;
     auto* status = enemy->getComponent<StatusC>();
     if (!status) return;
-    if (Image* bar = EnemyBar.get()) bar->setFillAmount(static_cast<float>(status->health) / status->maxHealth);
+    if (Image* bar = EnemyBar.get())
+        bar->setFillAmount(static_cast<float>(status->health) / status->maxHealth);
     startRoutine(Wait_Bar());
 }
 
@@ -144,7 +147,8 @@ void GameCntroller::onUpdate() {
     // Escape frees the pointer (the window does that) and pauses a level in play.
     if (controlsOn_ && !levelCompleted && engine().input().pressed("Escape")) Pause();
     if (RenderSettings* rs = RenderSettings::current(engine()))
-        if (Material* sky = rs->skyMaterial()) sky->setFloat("_Rotation", static_cast<float>(engine().time().time));
+        if (Material* sky = rs->skyMaterial())
+            sky->setFloat("_Rotation", static_cast<float>(engine().time().time));
     Object* enemy = MyEnemy.get();
     Object* player = _MyPlayer.get();
     if (enemy && player) {

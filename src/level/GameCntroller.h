@@ -16,7 +16,7 @@ class Text;
 
 class GameCntroller : public Component {
     VEL_COMPONENT(GameCntroller)
-public:
+  public:
     static inline Handle<GameCntroller> ins;  // the registered controller
 
     Handle<Object> startPanel;  // its animation has the states "Front" and "Back"
@@ -60,7 +60,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-private:
+  private:
     Routine Wait_Canvas();
     Routine Wait_Bar();
     Routine Wait_Success();

@@ -10,7 +10,7 @@ class Text;
 
 class GameTimer : public Component {
     VEL_COMPONENT(GameTimer)
-public:
+  public:
     static inline Handle<GameTimer> ins;
 
     float SecondsGame = 0.0f;

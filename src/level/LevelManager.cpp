@@ -48,7 +48,9 @@ std::string kindOf(const Handle<Object>& target) {
     return status ? status->characterName : std::string();
 }
 
-std::string progress(int count, int target) { return std::to_string(count) + " / " + std::to_string(target); }
+std::string progress(int count, int target) {
+    return std::to_string(count) + " / " + std::to_string(target);
+}
 
 void activate(Object* o) {
     if (o) o->setActive(true);
@@ -57,9 +59,12 @@ void activate(Object* o) {
 
 LevelManager::Slot LevelManager::slot(int index) {
     switch (index) {
-        case 1: return {isTarget1, _saveCount1, T_1, TargetIcon1, Icon1, _counter1};
-        case 2: return {isTarget2, _saveCount2, T_2, TargetIcon2, Icon2, _counter2};
-        default: return {isTarget3, _saveCount3, T_3, TargetIcon3, Icon3, _counter3};
+        case 1:
+            return {isTarget1, _saveCount1, T_1, TargetIcon1, Icon1, _counter1};
+        case 2:
+            return {isTarget2, _saveCount2, T_2, TargetIcon2, Icon2, _counter2};
+        default:
+            return {isTarget3, _saveCount3, T_3, TargetIcon3, Icon3, _counter3};
     }
 }
 
@@ -85,7 +90,8 @@ void LevelManager::Set_SavedOnStart() {
         if (Image* icon = s.icon.get()) {
             icon->object().setActive(true);
             Object* target = s.targetObject.get();
-            if (auto* item = target ? target->getComponent<MiniMapItem>() : nullptr) icon->sprite = item->icon;
+            if (auto* item = target ? target->getComponent<MiniMapItem>() : nullptr)
+                icon->sprite = item->icon;
         }
         if (Text* text = s.text.get()) text->object().setActive(true);
     }
@@ -96,7 +102,9 @@ void LevelManager::Set_SavedOnStart() {
     }
 }
 
-void LevelManager::onStart() { Set_SavedOnStart(); }
+void LevelManager::onStart() {
+    Set_SavedOnStart();
+}
 
 void LevelManager::Func_CounterEnemy() {
     ProgressStore& store = engine().store();

@@ -14,7 +14,7 @@ class Text;
 
 class LevelManager : public Component {
     VEL_COMPONENT(LevelManager)
-public:
+  public:
     Handle<Text> _counter1, _counter2, _counter3;
     bool isTarget1 = false, isTarget2 = false, isTarget3 = false;
     int T_1 = 0, T_2 = 0, T_3 = 0;
@@ -38,7 +38,7 @@ public:
     void onStart() override;
     void onUpdate() override { Func_CounterEnemy(); }
 
-private:
+  private:
     struct Slot {
         bool& used;
         std::string& key;

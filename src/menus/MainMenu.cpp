@@ -55,7 +55,9 @@ constexpr int kFreeCash = 300;
 constexpr float kBarStep = 0.1f;
 constexpr float kStarStep = 0.02f;
 
-bool canvasOn(const Handle<Canvas>& c) { return c && c->enabled(); }
+bool canvasOn(const Handle<Canvas>& c) {
+    return c && c->enabled();
+}
 void enable(const Handle<Canvas>& c, bool on) {
     if (Canvas* canvas = c.get()) canvas->setEnabled(on);
 }
@@ -125,10 +127,13 @@ void MainMenu::SettingBtn(bool yes) {
 void MainMenu::VolumeControllFunc() {
     isTriggerSund = !isTriggerSund;
     if (Image* b = SoundButton.get()) b->sprite = isTriggerSund ? onImage : offImage;
-    if (AudioSource* music = MusicAudioSource.get()) music->setVolume(isTriggerSund ? kMenuMusicVolume : 0.0f);
+    if (AudioSource* music = MusicAudioSource.get())
+        music->setVolume(isTriggerSund ? kMenuMusicVolume : 0.0f);
 }
 
-void MainMenu::onRewardVideo() { setShown(RewardedCanvas, true); }
+void MainMenu::onRewardVideo() {
+    setShown(RewardedCanvas, true);
+}
 
 void MainMenu::Btn_PlayGame() {
     if (Allads* ads = Allads::instance.get()) ads->ShowStartAPpInterstatial();
@@ -139,7 +144,9 @@ void MainMenu::Btn_moreGames() {
     if (menuFree()) UrlOpener::of(engine()).open(MoreUrl);
 }
 
-void MainMenu::Btn_exitGame() { engine().requestQuit(); }
+void MainMenu::Btn_exitGame() {
+    engine().requestQuit();
+}
 
 void MainMenu::Btn_rateGame() {
     if (StarsForRate <= 3)
@@ -158,7 +165,8 @@ std::string MainMenu::MyEscapeURL(const std::string& url) {
     // Form-value escaping (UTF-8 bytes; a blank is "+"), then every "+" written as "%20".
     std::string escaped;
     for (unsigned char c : url) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' || c == ')') {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' ||
+            c == ')') {
             escaped += static_cast<char>(c);
         } else if (c == ' ') {
             escaped += '+';

@@ -16,7 +16,7 @@ class Text;
 
 class MainMenu : public Component {
     VEL_COMPONENT(MainMenu)
-public:
+  public:
     static inline Handle<MainMenu> ins;
     static inline int isActiveCanvas = 0;  // 1 once the rewarded panel was shown in this run
 
@@ -61,7 +61,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-private:
+  private:
     bool menuFree() const;
     void starsFil();
     void starsDec();

@@ -4,6 +4,8 @@
 
 namespace vel {
 
-VEL_REFLECT(PanelCloser) { r.op("CloseSelf", &PanelCloser::CloseSelf); }
+VEL_REFLECT(PanelCloser) {
+    r.op("CloseSelf", &PanelCloser::CloseSelf);
+}
 
 }  // namespace vel

@@ -6,7 +6,7 @@ namespace vel {
 
 class PanelCloser : public Component {
     VEL_COMPONENT(PanelCloser)
-public:
+  public:
     void CloseSelf() { object().setActive(false); }
 };
 

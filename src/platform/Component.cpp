@@ -5,8 +5,12 @@
 
 namespace vel {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,8 +34,12 @@ RoutineId Component::startRoutine(Routine routine) {
     return engine().scheduler().start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineId id) { engine().scheduler().stop(id); }
-void Component::stopAllRoutines() { engine().scheduler().stopOwnedBy(this, /*onlyRoutines=*/true); }
+void Component::stopRoutine(RoutineId id) {
+    engine().scheduler().stop(id);
+}
+void Component::stopAllRoutines() {
+    engine().scheduler().stopOwnedBy(this, /*onlyRoutines=*/true);
+}
 
 namespace {
 Routine invokeRoutine(std::function<void()> fn, float delay, float rate) {
@@ -57,7 +65,11 @@ RoutineId Component::invoke(const std::string& operation, float delay, float rat
         return 0;
     }
     Handle<Component> self(this);
-    return invoke([self, op] { if (auto* c = self.get()) op->call(*c, {}); }, delay, rate);
+    return invoke(
+        [self, op] {
+            if (auto* c = self.get()) op->call(*c, {});
+        },
+        delay, rate);
 }
 
 void Component::cancelInvokes() {

@@ -29,7 +29,7 @@ class Collider;
 struct Collision;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -77,7 +77,7 @@ public:
     virtual void onApplicationPause(bool) {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     friend class World;

@@ -276,11 +276,20 @@ void Engine::runHookList(HookList list) {
         Component* c = hooks[i];
         if (!c || !c->started_) continue;
         switch (list) {
-            case kUpdateList: c->onUpdate(); break;
-            case kLateList: c->onLateUpdate(); break;
-            case kFixedList: c->onFixedUpdate(); break;
-            case kGuiList: c->onGui(); break;
-            default: break;
+            case kUpdateList:
+                c->onUpdate();
+                break;
+            case kLateList:
+                c->onLateUpdate();
+                break;
+            case kFixedList:
+                c->onFixedUpdate();
+                break;
+            case kGuiList:
+                c->onGui();
+                break;
+            default:
+                break;
         }
     }
 }

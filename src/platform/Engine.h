@@ -24,13 +24,13 @@ class TemplateLibrary;
 class Template;
 
 struct EngineConfig {
-    std::string assetsDir;              // scenes/ and templates/ live here
-    float frameTime = 1.0f / 60.0f;     // fixed frame duration of headless runs
-    float fixedDeltaTime = 0.02f;       // physics step
+    std::string assetsDir;           // scenes/ and templates/ live here
+    float frameTime = 1.0f / 60.0f;  // fixed frame duration of headless runs
+    float fixedDeltaTime = 0.02f;    // physics step
 };
 
 class Engine {
-public:
+  public:
     Engine(EngineConfig config, ProgressStore& store);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -60,9 +60,9 @@ public:
     void destroyImmediate(Object* object);
     void keepAcrossLoads(Object* object);
 
-    Object* findWithTag(const std::string& tag) const;       // first active object with the tag
+    Object* findWithTag(const std::string& tag) const;  // first active object with the tag
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
-    Object* find(const std::string& name) const;             // first active object with the name
+    Object* find(const std::string& name) const;  // first active object with the name
     Object* findIncludingInactive(const std::string& name) const;
     std::vector<Object*> rootObjects() const;
     template <class T>
@@ -108,7 +108,7 @@ public:
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class SceneBuilder;

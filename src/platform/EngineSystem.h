@@ -7,7 +7,7 @@ namespace vel {
 class Object;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // After the components' physics-step hooks, once per fixed step: simulate and report contacts.
     virtual void physicsStep(float /*fixedDeltaTime*/) {}

@@ -28,11 +28,14 @@ bool Engine::loadScene(int buildIndex) {
     return loadScene(name);
 }
 
-int Engine::sceneBuildIndex() const { return catalogue_->indexOf(sceneName_); }
+int Engine::sceneBuildIndex() const {
+    return catalogue_->indexOf(sceneName_);
+}
 
 void Engine::loadSceneNow(const std::string& name) {
     const std::string path = catalogue_->pathOf(name);
-    if (!catalogue_->contains(name)) throw LoadError(path + ": scene '" + name + "' is not in the scene catalogue");
+    if (!catalogue_->contains(name))
+        throw LoadError(path + ": scene '" + name + "' is not in the scene catalogue");
     std::ifstream in(path);
     if (!in) throw LoadError(path + ": scene file cannot be read");
     nlohmann::json j;

@@ -7,20 +7,20 @@ namespace vel {
 
 // Every handle-able thing owns one of these; handles keep a weak reference to it.
 class LifeToken {
-public:
+  public:
     LifeToken() : token_(std::make_shared<char>(0)) {}
     LifeToken(const LifeToken&) : LifeToken() {}  // a copy is a new life
     LifeToken& operator=(const LifeToken&) { return *this; }
     std::weak_ptr<char> weak() const { return token_; }
     void end() { token_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) { reset(target); }
@@ -42,7 +42,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;

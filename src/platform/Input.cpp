@@ -6,12 +6,16 @@ float Input::axis(const std::string& name) const {
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
 }
-void Input::setAxis(const std::string& name, float value) { axes_[name] = value; }
+void Input::setAxis(const std::string& name, float value) {
+    axes_[name] = value;
+}
 float Input::deviceAxis(const std::string& name) const {
     auto it = deviceAxes_.find(name);
     return it == deviceAxes_.end() ? 0.0f : it->second;
 }
-void Input::setDeviceAxis(const std::string& name, float value) { deviceAxes_[name] = value; }
+void Input::setDeviceAxis(const std::string& name, float value) {
+    deviceAxes_[name] = value;
+}
 
 void Input::press(const std::string& name) {
     if (held_.insert(name).second) pressed_.insert(name);

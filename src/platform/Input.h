@@ -9,7 +9,7 @@
 namespace vel {
 
 class Input {
-public:
+  public:
     // Virtual joystick axes, -1..1, exactly 0 at rest.
     float axis(const std::string& name) const;
     void setAxis(const std::string& name, float value);
@@ -32,7 +32,7 @@ public:
     // Ends a frame: pressed/released edges are cleared, per-frame device motion is zeroed.
     void endFrame();
 
-private:
+  private:
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, float> deviceAxes_;
     std::unordered_set<std::string> held_, pressed_, released_;

@@ -17,7 +17,9 @@ std::string LoadContext::where() const {
     return w;
 }
 
-void LoadContext::fail(const std::string& what) const { throw LoadError(where() + ": " + what); }
+void LoadContext::fail(const std::string& what) const {
+    throw LoadError(where() + ": " + what);
+}
 
 void LoadContext::deferObject(const std::string& path, std::function<void(Object*)> set) {
     pending_.push_back({where(), path, std::move(set), {}, {}});

@@ -14,13 +14,14 @@ class TemplateLibrary;
 
 // A broken scene or template file. The message names the file, the object and the field.
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class LoadContext {
-public:
-    LoadContext(std::string file, TemplateLibrary* templates) : file_(std::move(file)), templates_(templates) {}
+  public:
+    LoadContext(std::string file, TemplateLibrary* templates)
+        : file_(std::move(file)), templates_(templates) {}
 
     [[noreturn]] void fail(const std::string& what) const;
     std::string where() const;
@@ -28,7 +29,10 @@ public:
     void pushObject(const std::string& path) { objects_.push_back(path); }
     void popObject() { objects_.pop_back(); }
     void setComponent(std::string c) { component_ = std::move(c); }
-    void clearFields() { fields_.clear(); indices_.clear(); }
+    void clearFields() {
+        fields_.clear();
+        indices_.clear();
+    }
     // Fields nest (a record inside a component); the message shows the whole path.
     void pushField(std::string f) { fields_.push_back(std::move(f)); }
     void popField() { fields_.pop_back(); }
@@ -44,7 +48,7 @@ public:
     TemplateLibrary* templates() const { return templates_; }
     const std::string& file() const { return file_; }
 
-private:
+  private:
     struct Pending {
         std::string where;
         std::string path;

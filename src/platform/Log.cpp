@@ -14,8 +14,12 @@ std::ofstream& logFile() {
 }
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     for (LogCapture* c = gCapture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
@@ -28,10 +32,16 @@ void Log::openFile(const std::string& path) {
     if (logFile().is_open()) logFile().close();
     if (!path.empty()) logFile().open(path, std::ios::app);
 }
-void Log::setQuiet(bool quiet) { gQuiet = quiet; }
-bool Log::quiet() { return gQuiet; }
+void Log::setQuiet(bool quiet) {
+    gQuiet = quiet;
+}
+bool Log::quiet() {
+    return gQuiet;
+}
 
-LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
+LogCapture::LogCapture() : previous_(gCapture) {
+    gCapture = this;
+}
 LogCapture::~LogCapture() {
     // Captures are scoped, so the innermost one is always the one going away.
     gCapture = previous_;

@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void info(std::string_view text);
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
@@ -30,7 +30,7 @@ public:
 
 // Records every log line while it lives; captures nest.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -42,7 +42,7 @@ public:
     int count(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
     LogCapture* previous_ = nullptr;

@@ -16,9 +16,13 @@ std::atomic<unsigned long long> gNextObjectId{1};
 Object::Object(Engine& engine, std::string name)
     : engine_(&engine), id_(gNextObjectId++), name_(std::move(name)) {}
 
-Object::~Object() { life_.end(); }
+Object::~Object() {
+    life_.end();
+}
 
-Object* Object::parent() const { return transform_.parent() ? transform_.parent()->object() : nullptr; }
+Object* Object::parent() const {
+    return transform_.parent() ? transform_.parent()->object() : nullptr;
+}
 
 bool Object::kept() const {
     const Object* o = this;
@@ -32,7 +36,9 @@ void Object::setTag(std::string tag) {
     if (inWorld_) engine_->indexTag(this, old);
 }
 
-bool Object::isGone(const Component* c) { return c->destroyed_; }
+bool Object::isGone(const Component* c) {
+    return c->destroyed_;
+}
 
 Component* Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -137,7 +143,8 @@ void Object::sendMessage(const std::string& name, const Value& argument, bool re
             op->call(*c, argument);
         }
     }
-    if (!received && requireReceiver) Log::error("SendMessage " + name + " has no receiver on '" + name_ + "'");
+    if (!received && requireReceiver)
+        Log::error("SendMessage " + name + " has no receiver on '" + name_ + "'");
 }
 
 void Object::broadcastMessage(const std::string& name, const Value& argument) {

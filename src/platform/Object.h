@@ -16,7 +16,7 @@ class Engine;
 struct TypeInfo;
 
 class Object {
-public:
+  public:
     Object(Engine& engine, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -78,7 +78,7 @@ public:
     bool destroyRequested() const { return destroyRequested_; }
     bool kept() const;  // survives scene loads
 
-private:
+  private:
     friend class Engine;
     friend class World;
     friend class Transform;

@@ -11,7 +11,7 @@
 namespace vel {
 
 class ProgressStore {
-public:
+  public:
     // Opens (or creates) the store at `path`; creates missing parent folders.
     explicit ProgressStore(const std::string& path);
     // An in-memory store that is never written to disk (tools, some tests).
@@ -36,7 +36,7 @@ public:
     // $XDG_DATA_HOME/velmora/progress.db, or ~/.local/share/velmora/progress.db.
     static std::string defaultPath();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

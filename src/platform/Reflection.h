@@ -3,8 +3,8 @@
 // scene loader) and its operations callable by name (messages and button bindings).
 //
 // Declare in the class body:   VEL_COMPONENT(StatusC)
-// Fill the table in the .cpp:  VEL_REFLECT(StatusC) { r.field("health", &StatusC::health); r.op("Heal", &StatusC::Heal); }
-// (the builder lives in platform/ReflectionBuilder.h, included only by .cpp files).
+// Fill the table in the .cpp:  VEL_REFLECT(StatusC) { r.field("health", &StatusC::health); r.op("Heal",
+// &StatusC::Heal); } (the builder lives in platform/ReflectionBuilder.h, included only by .cpp files).
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -49,19 +49,21 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
     void add(const TypeInfo* type);
     const TypeInfo* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::vector<const TypeInfo*> types_;
 };
 
 }  // namespace vel
 
-#define VEL_COMPONENT(Class)                     \
-public:                                          \
-    static const ::vel::TypeInfo& staticType();  \
-    const ::vel::TypeInfo& typeInfo() const override { return staticType(); }
+#define VEL_COMPONENT(Class)                           \
+  public:                                              \
+    static const ::vel::TypeInfo& staticType();        \
+    const ::vel::TypeInfo& typeInfo() const override { \
+        return staticType();                           \
+    }

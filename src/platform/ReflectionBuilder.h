@@ -156,11 +156,13 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 class RecordBuilder;
 template <class T>
-concept ReflectedRecord = requires(RecordBuilder<T>& b) { T::reflect(b); };
+concept ReflectedRecord = requires(RecordBuilder<T>& b) {
+    T::reflect(b);
+};
 
 template <class Owner>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
     template <class F>
     RecordBuilder& field(const char* name, F Owner::*member) {
@@ -170,7 +172,7 @@ public:
         return *this;
     }
 
-protected:
+  protected:
     std::vector<FieldInfo>& fields_;
 };
 
@@ -201,7 +203,7 @@ constexpr unsigned hookMaskOf() {
 
 template <class T>
 class TypeBuilder : public RecordBuilder<T> {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& t) : RecordBuilder<T>(t.fields), type_(t) {}
 
     // Inherit the fields and operations of a reflected base class.
@@ -214,7 +216,8 @@ public:
     }
 
     TypeBuilder& op(const char* name, void (T::*fn)()) {
-        type_.operations.push_back({name, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, false});
+        type_.operations.push_back(
+            {name, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, false});
         return *this;
     }
     TypeBuilder& op(const char* name, void (T::*fn)(bool)) {
@@ -248,7 +251,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& type_;
 };
 
@@ -272,10 +275,10 @@ struct TypeRegistration {
 
 }  // namespace vel
 
-#define VEL_REFLECT(Class)                                                                       \
-    static void velReflect_##Class(::vel::TypeBuilder<Class>& r);                              \
-    const ::vel::TypeInfo& Class::staticType() {                                               \
-        return ::vel::buildTypeInfo<Class>(#Class, &velReflect_##Class);                       \
-    }                                                                                          \
-    static const ::vel::TypeRegistration velRegistration_##Class{Class::staticType()};         \
+#define VEL_REFLECT(Class)                                                             \
+    static void velReflect_##Class(::vel::TypeBuilder<Class>& r);                      \
+    const ::vel::TypeInfo& Class::staticType() {                                       \
+        return ::vel::buildTypeInfo<Class>(#Class, &velReflect_##Class);               \
+    }                                                                                  \
+    static const ::vel::TypeRegistration velRegistration_##Class{Class::staticType()}; \
     static void velReflect_##Class([[maybe_unused]] ::vel::TypeBuilder<Class>& r)

@@ -22,17 +22,19 @@ enum class WakeKind { Immediately, GameTime, RealTime, NextFrame, Until };
 
 struct WakeCondition {
     WakeKind kind = WakeKind::Immediately;
-    double at = 0.0;           // for GameTime / RealTime: the time at which to resume
-    long long frame = 0;       // for NextFrame: the frame in which to resume (at the earliest)
+    double at = 0.0;      // for GameTime / RealTime: the time at which to resume
+    long long frame = 0;  // for NextFrame: the frame in which to resume (at the earliest)
     std::function<bool()> until;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Engine* engine = nullptr;
         WakeCondition wake;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -56,7 +58,7 @@ public:
     }
     Handle release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -80,10 +82,18 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return {seconds, false}; }
-inline WaitSeconds waitRealtime(double seconds) { return {seconds, true}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds, false};
+}
+inline WaitSeconds waitRealtime(double seconds) {
+    return {seconds, true};
+}
+inline WaitNextFrame nextFrame() {
+    return {};
+}
+inline WaitUntil waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 using RoutineId = unsigned long long;
 

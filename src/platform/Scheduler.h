@@ -13,7 +13,7 @@ class Component;
 class Engine;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Engine& engine) : engine_(engine) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -32,7 +32,7 @@ public:
     // The frame loop's routine phase.
     void runFrame();
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         Handle<Component> owner;

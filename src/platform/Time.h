@@ -10,9 +10,9 @@ struct Time {
     double time = 0.0;               // scaled seconds since start, at the start of this frame
     double unscaledTime = 0.0;       // real seconds since start
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;    // physics step
+    float fixedDeltaTime = 0.02f;  // physics step
     long long frameCount = 0;
-    bool inFixedStep = false;        // true while physics-step hooks run (deltaTime is then the fixed step)
+    bool inFixedStep = false;  // true while physics-step hooks run (deltaTime is then the fixed step)
 };
 
 }  // namespace vel

@@ -70,8 +70,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     owner_->hierarchyChanged(wasActive);
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 d) { localRotation_ = fromEuler(d); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(glm::vec3 d) {
+    localRotation_ = fromEuler(d);
+}
 
 glm::vec3 Transform::position() const {
     glm::vec3 p = localPosition_;
@@ -101,15 +105,21 @@ void Transform::setRotation(glm::quat r) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(glm::vec3 d) { setRotation(fromEuler(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 d) {
+    setRotation(fromEuler(d));
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->localToWorld() * m : m;
 }
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));

@@ -12,7 +12,7 @@ namespace vel {
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -64,7 +64,7 @@ public:
     static glm::quat fromEuler(glm::vec3 degrees);
     static glm::vec3 toEuler(glm::quat q);  // each angle in [0, 360)
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     void detachChild(Transform* child);

@@ -13,7 +13,8 @@ GameRun runVelmora(const std::vector<std::string>& args, const TempDir& dir) {
 
 TEST(CommandLine, HeadlessLevelRunsItsFramesAndExitsCleanly) {
     TempDir dir;
-    GameRun run = runVelmora({"--headless", "--scene", "MainScene", "--frames", "600", "--data-dir", dir.file("data")}, dir);
+    GameRun run = runVelmora(
+        {"--headless", "--scene", "MainScene", "--frames", "600", "--data-dir", dir.file("data")}, dir);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir.file("data/progress.db")));
 }

@@ -14,7 +14,7 @@ namespace {
 // Writes down what the dying object and the level looked like when the death message arrived.
 class DeathWitness : public Component {
     VEL_COMPONENT(DeathWitness)
-public:
+  public:
     static inline std::vector<std::string> seen;
     void Died() {
         auto* status = getComponent<StatusC>();

@@ -8,8 +8,8 @@ namespace {
 
 TEST(GlobalEventState, StartsClearAndSurvivesSceneLoads) {
     GlobalConditionC::resetAll();
-    EXPECT_FALSE(GlobalConditionC::freezeAll || GlobalConditionC::freezePlayer || GlobalConditionC::interacting ||
-                 GlobalConditionC::freezeCam);
+    EXPECT_FALSE(GlobalConditionC::freezeAll || GlobalConditionC::freezePlayer ||
+                 GlobalConditionC::interacting || GlobalConditionC::freezeCam);
     for (int v : GlobalConditionC::eventVar) EXPECT_EQ(v, 0);
 
     GameWorld game;

@@ -47,7 +47,7 @@ TEST(GameFlow, MenuToLevelSelectionToLoadingToTheLevelWithTheMusicComingAlong) {
     EXPECT_EQ(engine.sceneName(), "MainMenu");
     EXPECT_EQ(engine.find("MusicManager") != music, true);  // the old music went; the menu has its own
     engine.runFrame();
-    EXPECT_FALSE(objectAt(engine, "Consent")->activeInHierarchy());  // answered before
+    EXPECT_FALSE(objectAt(engine, "Consent")->activeInHierarchy());        // answered before
     EXPECT_FALSE(objectAt(engine, "RewardedPanel")->activeInHierarchy());  // greeted once per run
     MainMenu::isActiveCanvas = 0;
 }

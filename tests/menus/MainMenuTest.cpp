@@ -47,7 +47,9 @@ struct Menu : ::testing::Test {
         engine.runFrame();
         menu->RewardedCanvas->setActive(false);  // the player closes the greeting panel
     }
-    float starFill(int i) { return menu->myStars[static_cast<size_t>(i)]->getComponent<Image>()->fillAmount(); }
+    float starFill(int i) {
+        return menu->myStars[static_cast<size_t>(i)]->getComponent<Image>()->fillAmount();
+    }
 };
 
 TEST_F(Menu, StartsWithTheScoreAndGreetsOncePerRun) {

@@ -12,7 +12,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::calls.clear(); }
     TestWorld world;
     Engine& engine = *world;
@@ -42,8 +42,8 @@ TEST_F(Lifecycle, OneFrameRunsTheHooksInTheFrameOrder) {
     Recorder::calls.clear();
 
     engine.runFrame();
-    EXPECT_EQ(Recorder::calls, (Calls{"r:start", "r:fixed", "sys:physics", "sys:before", "r:update", "r:routine",
-                                      "r:late", "sys:after", "r:gui"}));
+    EXPECT_EQ(Recorder::calls, (Calls{"r:start", "r:fixed", "sys:physics", "sys:before", "r:update",
+                                      "r:routine", "r:late", "sys:after", "r:gui"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
@@ -101,7 +101,7 @@ TEST_F(Lifecycle, CreationWaitsUntilTheObjectIsFirstActive) {
 // A spawner that arms each copy it makes, in the same step.
 class Spawner : public Component {
     VEL_COMPONENT(Spawner)
-public:
+  public:
     TemplateRef prefab;
     std::string armedLabel = "armed";
     void onUpdate() override {
@@ -114,11 +114,14 @@ public:
     }
     bool done = false;
 };
-VEL_REFLECT(Spawner) { r.field("prefab", &Spawner::prefab); }
+VEL_REFLECT(Spawner) {
+    r.field("prefab", &Spawner::prefab);
+}
 
 TEST_F(Lifecycle, ACopyIsArmedByItsSpawnerBeforeItsFirstActivation) {
     world.writeTemplate("Bug", R"({"name": "Bug", "components": [{"type": "Recorder", "label": "bug"}]})");
-    world.writeScene("S", R"({"objects": [{"name": "Spawner", "components": [{"type": "Spawner", "prefab": "Bug"}]}]})");
+    world.writeScene(
+        "S", R"({"objects": [{"name": "Spawner", "components": [{"type": "Spawner", "prefab": "Bug"}]}]})");
     world.dir.write("scenes/catalogue.json", R"({"scenes": ["S"]})");
     Engine fresh(engine.config(), world.store);
     fresh.loadSceneNow("S");

@@ -27,7 +27,7 @@ namespace {
 
 class Fields : public Component {
     VEL_COMPONENT(Fields)
-public:
+  public:
     int count = 0;
     float speed = 0;
     std::string text;
@@ -64,8 +64,11 @@ struct Scenes : ::testing::Test {
             {"name": "Other", "active": false, "components": [{"type": "Recorder", "label": "other"}]},
             {"template": "Bug", "name": "Bug (1)", "position": [5, 0, 0], "overrides": [{"type": "Recorder", "label": "b1"}]}
         ]})J");
-        world.writeScene("B", R"({"objects": [{"name": "Fresh", "components": [{"type": "Recorder", "label": "fresh"}]}]})");
-        world.writeTemplate("Bug", R"({"name": "Bug", "components": [{"type": "Recorder", "label": "bug"}]})");
+        world.writeScene(
+            "B",
+            R"({"objects": [{"name": "Fresh", "components": [{"type": "Recorder", "label": "fresh"}]}]})");
+        world.writeTemplate("Bug",
+                            R"({"name": "Bug", "components": [{"type": "Recorder", "label": "bug"}]})");
     }
     TestWorld world{"A", "B"};
     Engine& engine = *world;
@@ -154,7 +157,8 @@ TEST_F(Scenes, ABrokenFileNamesFileObjectAndFieldAndChangesNothing) {
          "field 'prefab': template 'Missing' is broken"},
         {R"({"objects": [{"name": "Level", "components": [{"type": "Fields", "mood": "Sleepy"}]}]})",
          "field 'mood': unknown value 'Sleepy'"},
-        {R"({"objects": [{"name": "Level", "colour": [1, 2, 3]}]})", "object 'Level', field 'colour': unknown key"},
+        {R"({"objects": [{"name": "Level", "colour": [1, 2, 3]}]})",
+         "object 'Level', field 'colour': unknown key"},
         {R"({"objects": [{"name": "Level"}], )", "not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -175,8 +179,9 @@ TEST_F(Scenes, ABrokenTemplateFailsTheSceneThatUsesIt) {
     } catch (const LoadError& e) {
         error = e.what();
     }
-    EXPECT_NE(error.find("templates/Bug.json, object 'Bug', component Recorder, field 'lable': unknown field"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("templates/Bug.json, object 'Bug', component Recorder, field 'lable': unknown field"),
+        std::string::npos)
         << error;
 }
 

@@ -8,8 +8,8 @@ namespace vel::test {
 namespace {
 
 void expectNear(glm::vec3 a, glm::vec3 b) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                         << b.y << "," << b.z;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST(Transforms, ChildrenFollowTheirParentInPositionRotationAndScale) {
@@ -26,7 +26,7 @@ TEST(Transforms, ChildrenFollowTheirParentInPositionRotationAndScale) {
 
     child->transform().setPosition({0, 0, 0});
     expectNear(child->transform().localPosition(), {0, 0, -5});  // behind the parent
-    child->transform().setParent(nullptr);  // keeps its place in the world
+    child->transform().setParent(nullptr);                       // keeps its place in the world
     expectNear(child->transform().position(), {0, 0, 0});
     expectNear(child->transform().lossyScale(), {2, 2, 2});
 }

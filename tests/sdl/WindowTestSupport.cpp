@@ -1,7 +1,6 @@
 #include "sdl/WindowTestSupport.h"
 
 #include <SDL.h>
-
 #include <stb/stb_image.h>  // implemented by libstb
 
 #include <cstdlib>
@@ -9,7 +8,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-
 
 namespace vel::test {
 

@@ -9,7 +9,7 @@ namespace vel::test {
 
 class Recorder : public Component {
     VEL_COMPONENT(Recorder)
-public:
+  public:
     static inline std::vector<std::string> calls;  // "name:hook", in order
     std::string label = "r";
     bool recordFrameHooks = true;
@@ -18,10 +18,18 @@ public:
     void onEnable() override { add("enable"); }
     void onDisable() override { add("disable"); }
     void onStart() override { add("start"); }
-    void onUpdate() override { if (recordFrameHooks) add("update"); }
-    void onLateUpdate() override { if (recordFrameHooks) add("late"); }
-    void onFixedUpdate() override { if (recordFrameHooks) add("fixed"); }
-    void onGui() override { if (recordFrameHooks) add("gui"); }
+    void onUpdate() override {
+        if (recordFrameHooks) add("update");
+    }
+    void onLateUpdate() override {
+        if (recordFrameHooks) add("late");
+    }
+    void onFixedUpdate() override {
+        if (recordFrameHooks) add("fixed");
+    }
+    void onGui() override {
+        if (recordFrameHooks) add("gui");
+    }
     void onApplicationPause(bool p) override { add(p ? "pause" : "resume"); }
     void onDestroy() override { add("destroy"); }
     void Ping(const Value& v) { add("ping " + v.asString()); }

@@ -13,7 +13,7 @@ namespace vel::test {
 
 // A fresh folder under the system temp folder, removed when the test ends.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -22,7 +22,7 @@ public:
     std::string file(const std::string& relative) const { return (path_ / relative).string(); }
     void write(const std::string& relative, const std::string& text) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -33,7 +33,9 @@ struct TestWorld {
 
     // scenes: the catalogue names; each scene file is written with write("scenes/NAME.json", ...).
     explicit TestWorld(std::initializer_list<std::string> scenes = {});
-    void writeScene(const std::string& name, const std::string& json) const { dir.write("scenes/" + name + ".json", json); }
+    void writeScene(const std::string& name, const std::string& json) const {
+        dir.write("scenes/" + name + ".json", json);
+    }
     void writeTemplate(const std::string& name, const std::string& json) const {
         dir.write("templates/" + name + ".json", json);
     }

@@ -40,7 +40,8 @@ Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::stri
     if (j.contains("template")) return buildTemplateInstance(j, parent);
 
     std::string name = j.value("name", std::string());
-    if (!j.contains("name") || !j["name"].is_string() || name.empty()) ctx_.fail("an object needs a \"name\"");
+    if (!j.contains("name") || !j["name"].is_string() || name.empty())
+        ctx_.fail("an object needs a \"name\"");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ctx_.pushObject(path);
 
@@ -145,7 +146,8 @@ Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent) {
     if (parent) root->transform().setParent(&parent->transform(), false);
 
     std::string parentPath;
-    for (Object* p = parent; p; p = p->parent()) parentPath = p->name() + (parentPath.empty() ? "" : "/" + parentPath);
+    for (Object* p = parent; p; p = p->parent())
+        parentPath = p->name() + (parentPath.empty() ? "" : "/" + parentPath);
     std::string name = root->name();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -190,7 +192,8 @@ Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent) {
 
 void SceneBuilder::registerPaths(Object* o, const std::string& path) {
     if (!byPath_.count(path)) byPath_[path] = o;
-    for (Transform* c : o->transform().children()) registerPaths(c->object(), path + "/" + c->object()->name());
+    for (Transform* c : o->transform().children())
+        registerPaths(c->object(), path + "/" + c->object()->name());
 }
 
 void SceneBuilder::resolve() {

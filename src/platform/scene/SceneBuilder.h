@@ -26,7 +26,7 @@ class Object;
 class Template;
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(Engine& engine, LoadContext& ctx) : engine_(engine), ctx_(ctx) {}
 
     // The root objects of a scene file ({"objects": [...]}), built and resolved.
@@ -34,7 +34,7 @@ public:
     // One copy of a template, built and resolved; the root is first.
     static std::vector<std::unique_ptr<Object>> buildTemplate(Engine& engine, const Template& t);
 
-private:
+  private:
     Object* buildObject(const nlohmann::json& j, Object* parent, const std::string& parentPath);
     Object* buildTemplateInstance(const nlohmann::json& j, Object* parent);
     void readComponent(Object& o, const nlohmann::json& j, bool override);

@@ -35,6 +35,8 @@ std::string SceneCatalogue::nameAt(int index) const {
     return names_[static_cast<size_t>(index)];
 }
 
-std::string SceneCatalogue::pathOf(const std::string& name) const { return dir_ + "/" + name + ".json"; }
+std::string SceneCatalogue::pathOf(const std::string& name) const {
+    return dir_ + "/" + name + ".json";
+}
 
 }  // namespace vel

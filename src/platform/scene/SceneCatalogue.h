@@ -8,7 +8,7 @@
 namespace vel {
 
 class SceneCatalogue {
-public:
+  public:
     explicit SceneCatalogue(const std::string& assetsDir);
 
     bool contains(const std::string& name) const { return indexOf(name) >= 0; }
@@ -17,7 +17,7 @@ public:
     std::string pathOf(const std::string& name) const;
     const std::vector<std::string>& names() const { return names_; }
 
-private:
+  private:
     std::string dir_;
     std::vector<std::string> names_;
 };

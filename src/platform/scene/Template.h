@@ -14,12 +14,12 @@ namespace vel {
 class Engine;
 
 class Template {
-public:
+  public:
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     const nlohmann::json& description() const { return *json_; }
 
-private:
+  private:
     friend class TemplateLibrary;
     friend class SceneBuilder;
     std::string name_;
@@ -38,13 +38,13 @@ struct TemplateRef {
 };
 
 class TemplateLibrary {
-public:
+  public:
     TemplateLibrary(Engine& engine, std::string assetsDir);
     // The template NAME, read and checked on first use. Throws LoadError naming the file.
     const Template& get(const std::string& name);
     bool exists(const std::string& name) const;
 
-private:
+  private:
     Engine& engine_;
     std::string dir_;
     std::map<std::string, std::unique_ptr<Template>> cache_;
