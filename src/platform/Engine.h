@@ -1,6 +1,7 @@
 #pragma once
 // The engine layer the game runs on: owns every object, runs the frame loop and holds the
 // platform services. One Engine per run; tests make their own.
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -114,7 +115,9 @@ class Engine {
     friend class SceneBuilder;
     enum HookList { kUpdateList, kLateList, kFixedList, kGuiList, kListCount };
 
-    void adopt(std::vector<std::unique_ptr<Object>>& built);  // places freshly built objects in the world
+    void adopt(std::vector<std::unique_ptr<Object>>& built);
+    Object* spawn(const Template& t,
+                  const std::function<void(Object&)>& place);  // places freshly built objects in the world
     void registerHooks(Component& c);
     void unregisterHooks(Component& c);
     void queueStart(Component& c);

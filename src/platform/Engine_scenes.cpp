@@ -69,22 +69,18 @@ void Engine::applyPendingScene() {
 }
 
 Object* Engine::instantiate(const Template& t, glm::vec3 position, glm::quat rotation, Object* parent) {
-    std::vector<std::unique_ptr<Object>> built;
-    try {
-        built = SceneBuilder::buildTemplate(*this, t);
-    } catch (const LoadError& e) {
-        Log::error(std::string("Template not spawned: ") + e.what());
-        return nullptr;
-    }
-    Object* root = built.front().get();
-    if (parent) root->transform().setParent(&parent->transform(), false);
-    root->transform().setPosition(position);
-    root->transform().setRotation(rotation);
-    adopt(built);
-    return root;
+    return spawn(t, [&](Object& root) {
+        if (parent) root.transform().setParent(&parent->transform(), false);
+        root.transform().setPosition(position);
+        root.transform().setRotation(rotation);
+    });
 }
 
 Object* Engine::instantiate(const Template& t) {
+    return spawn(t, [](Object&) {});
+}
+
+Object* Engine::spawn(const Template& t, const std::function<void(Object&)>& place) {
     std::vector<std::unique_ptr<Object>> built;
     try {
         built = SceneBuilder::buildTemplate(*this, t);
@@ -93,6 +89,7 @@ Object* Engine::instantiate(const Template& t) {
         return nullptr;
     }
     Object* root = built.front().get();
+    place(*root);  // before creation hooks run, so they see where the copy stands
     adopt(built);
     return root;
 }

@@ -94,19 +94,7 @@ void Object::hierarchyChanged(bool wasActive) {
         // This object did not change, but a re-parent may still need the flags refreshed.
         return;
     }
-    // First settle every flag in the subtree, then run hooks, so hooks see a consistent hierarchy.
-    std::vector<std::pair<Object*, bool>> changes;
-    collectChanges(parentActive, changes);
-    for (auto& [o, nowActive] : changes) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (o->activeInHierarchy_ != nowActive) break;  // a hook flipped it again
-            if (nowActive)
-                o->componentBecameActive(c);
-            else
-                o->componentBecameInactive(c);
-        }
-    }
+    refreshActive(parentActive);
 }
 
 void Object::collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes) {
@@ -119,11 +107,12 @@ void Object::collectChanges(bool parentActive, std::vector<std::pair<Object*, bo
 }
 
 void Object::refreshActive(bool parentActive) {
+    // First settle every flag in the subtree, then run hooks, so hooks see a consistent hierarchy.
     std::vector<std::pair<Object*, bool>> changes;
     collectChanges(parentActive, changes);
     for (auto& [o, nowActive] : changes)
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (o->activeInHierarchy_ != nowActive) break;
+            if (o->activeInHierarchy_ != nowActive) break;  // a hook flipped it again
             if (nowActive)
                 o->componentBecameActive(*o->components_[i]);
             else

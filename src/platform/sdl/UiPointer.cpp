@@ -11,58 +11,8 @@
 
 namespace vel::ui {
 
-namespace {
-
-// Whether every scroll view above `object` shows `point`.
-bool shownThroughScrollViews(const Object& object, glm::vec2 point, glm::vec2 screen) {
-    for (const Object* o = object.parent(); o; o = o->parent())
-        if (auto* scroll = o->getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
-            if (auto* view = o->getComponent<UiRect>(); view && !view->screenRect(screen).contains(point))
-                return false;
-    return true;
-}
-
-// The canvas's shown elements in drawing order (parents before children).
-void shownElements(const Object& o, std::vector<const Object*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (const Canvas* c : o.getComponents<Canvas>())
-        if (!c->enabled()) return;
-    out.push_back(&o);
-    for (const Transform* child : o.transform().children()) shownElements(*child->object(), out);
-}
-
-// Whether a pointer stops at this element: a picture that takes clicks, or a button.
-bool catchesPointer(const Object& o) {
-    if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->raycastTarget)
-        return true;
-    const Button* button = o.getComponent<Button>();
-    return button && button->enabled();
-}
-
-}  // namespace
-
 bool UiPointer::hit(glm::vec2 point, glm::vec2 screen, Button*& button) const {
-    // The topmost element under the point takes it: a button (its own, or the one it belongs to,
-    // like a button's label) or anything else that catches pointers, such as a window's shade,
-    // which keeps the buttons below it from being pressed through it.
-    button = nullptr;
-    const auto canvases = Canvas::drawOrder(engine_);
-    std::vector<const Object*> elements;
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        elements.clear();
-        shownElements((*c)->object(), elements);
-        for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
-            const Object& o = **e;
-            const UiRect* rect = o.getComponent<UiRect>();
-            if (!rect || !catchesPointer(o) || !rect->screenRect(screen).contains(point) ||
-                !shownThroughScrollViews(o, point, screen))
-                continue;
-            Button* b = o.getComponentInParent<Button>();
-            if (b && b->interactable && b->isActiveAndEnabled()) button = b;
-            return true;
-        }
-    }
-    return false;
+    return Button::hitTest(engine_, point, screen, button);
 }
 
 Button* UiPointer::buttonAt(glm::vec2 point, glm::vec2 screen) const {

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRect.h"
 
 namespace vel {
@@ -96,28 +97,61 @@ bool Button::click() {
     return true;
 }
 
-Button* Button::at(Engine& engine, glm::vec2 point, glm::vec2 screenSize) {
-    // The topmost element under the point that takes the pointer decides: a button (or a picture
-    // inside one) is pressed; any other picture, such as a window's shade, blocks what lies below.
-    auto canvases = Canvas::drawOrder(engine);
+namespace {
+
+// Whether every scroll view above `object` shows `point`.
+bool shownThroughScrollViews(const Object& object, glm::vec2 point, glm::vec2 screen) {
+    for (const Object* o = object.parent(); o; o = o->parent())
+        if (auto* scroll = o->getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+            if (auto* view = o->getComponent<UiRect>(); view && !view->screenRect(screen).contains(point))
+                return false;
+    return true;
+}
+
+// The canvas's shown elements in drawing order (parents before children).
+void shownElements(const Object& o, std::vector<const Object*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const Canvas* c : o.getComponents<Canvas>())
+        if (!c->enabled()) return;
+    out.push_back(&o);
+    for (const Transform* child : o.transform().children()) shownElements(*child->object(), out);
+}
+
+// Whether a pointer stops at this element: a picture that takes clicks, or a button.
+bool catchesPointer(const Object& o) {
+    if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->raycastTarget)
+        return true;
+    const Button* button = o.getComponent<Button>();
+    return button && button->enabled();
+}
+
+}  // namespace
+
+bool Button::hitTest(Engine& engine, glm::vec2 point, glm::vec2 screenSize, Button*& button) {
+    button = nullptr;
+    const auto canvases = Canvas::drawOrder(engine);
+    std::vector<const Object*> elements;
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto rects = (*c)->object().getComponentsInChildren<UiRect>();
-        for (auto r = rects.rbegin(); r != rects.rend(); ++r) {
-            UiRect* rect = *r;
-            if (!rect->visible() || !rect->screenRect(screenSize).contains(point)) continue;
-            Object& o = rect->object();
-            auto* image = o.getComponent<Image>();
-            auto* own = o.getComponent<Button>();
-            if (!own && !(image && image->raycastTarget && image->isActiveAndEnabled())) continue;
-            for (Object* up = &o; up; up = up->parent()) {
-                if (auto* b = up->getComponent<Button>(); b && b->isActiveAndEnabled())
-                    return b->interactable ? b : nullptr;
-                if (up == &(*c)->object()) break;
-            }
-            return nullptr;
+        elements.clear();
+        shownElements((*c)->object(), elements);
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+            const Object& o = **e;
+            const UiRect* rect = o.getComponent<UiRect>();
+            if (!rect || !catchesPointer(o) || !rect->screenRect(screenSize).contains(point) ||
+                !shownThroughScrollViews(o, point, screenSize))
+                continue;
+            Button* b = o.getComponentInParent<Button>();
+            if (b && b->interactable && b->isActiveAndEnabled()) button = b;
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+Button* Button::at(Engine& engine, glm::vec2 point, glm::vec2 screenSize) {
+    Button* button = nullptr;
+    hitTest(engine, point, screenSize, button);
+    return button;
 }
 
 }  // namespace vel

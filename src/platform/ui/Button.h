@@ -40,6 +40,11 @@ class Button : public Component {
     // The topmost interactable button under `point` (screen pixels, origin top left) on a visible
     // canvas, for the windowed backend's pointer; nullptr when none.
     static Button* at(Engine& engine, glm::vec2 point, glm::vec2 screenSize);
+    // The topmost shown element under `point` that takes the pointer decides: a button (its own,
+    // or the one it belongs to, like a button's label) is named in `button`; any other picture,
+    // such as a window's shade, stops the pointer with `button` left empty. False when nothing
+    // of the UI is under the point.
+    static bool hitTest(Engine& engine, glm::vec2 point, glm::vec2 screenSize, Button*& button);
 
     void onCreate() override;
 
