@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/sdl/UiGlyphs.h"
 
 namespace vel::ui {
 
@@ -30,6 +31,7 @@ ImFont* find(bool bold, float pixels) {
 }  // namespace
 
 void UiFonts::load(const std::string& fontsDir) {
+    UiGlyphs::load(fontsDir);
     if (!ImGui::GetCurrentContext() || find(false, kSizes[0]) || find(true, kSizes[0])) return;
     ImGuiIO& io = ImGui::GetIO();
     if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();  // other overlays keep ImGui's own look

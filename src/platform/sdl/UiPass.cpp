@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/sdl/OverlayPass.h"
@@ -12,6 +13,7 @@
 #include "platform/sdl/UiFrame.h"
 #include "platform/sdl/UiPointer.h"
 #include "platform/sdl/UiTextures.h"
+#include "platform/ui/RuntimePictures.h"
 
 namespace vel {
 
@@ -29,6 +31,8 @@ class UiPass : public OverlayPass {
 
     void close() override {
         textures_.release();
+        for (auto& [name, t] : runtime_) ui::UiTextures::destroy(t);
+        runtime_.clear();
         pointer_.reset();
     }
 
@@ -97,8 +101,7 @@ class UiPass : public OverlayPass {
         for (const ui::UiStep& s : ui::collectUiFrame(engine, screen, pointer_.get())) {
             switch (s.kind) {
                 case ui::UiStep::Kind::Picture:
-                    ui::drawPicture(list, s.rect, s.picture.empty() ? nullptr : textures_.get(s.picture),
-                                    s.picture, s.look);
+                    ui::drawPicture(list, s.rect, pictureFor(engine, s.picture), s.picture, s.look);
                     break;
                 case ui::UiStep::Kind::Text:
                     ui::drawText(list, s.rect, s.text, s.textLook);
@@ -116,6 +119,19 @@ class UiPass : public OverlayPass {
     }
 
   private:
+    // An asset picture, or one the game made while running (uploaded on first use).
+    const ui::Texture* pictureFor(Engine& engine, const std::string& name) {
+        if (name.empty()) return nullptr;
+        if (name.rfind(RuntimePictures::kPrefix, 0) != 0) return textures_.get(name);
+        if (auto it = runtime_.find(name); it != runtime_.end()) return &it->second;
+        const RuntimePictures* made = engine.system<RuntimePictures>();
+        const RuntimePicture* p = made ? made->find(name) : nullptr;
+        if (!p) return nullptr;
+        ui::Texture t = ui::UiTextures::upload(p->rgba, p->width, p->height);
+        if (!t.id) return nullptr;
+        return &(runtime_[name] = t);
+    }
+
     glm::vec2 windowSize() const {
         int w = 0, h = 0;
         if (window_) SDL_GetWindowSize(window_, &w, &h);
@@ -125,6 +141,7 @@ class UiPass : public OverlayPass {
     SDL_Window* window_ = nullptr;
     std::unique_ptr<ui::UiPointer> pointer_;
     ui::UiTextures textures_;
+    std::map<std::string, ui::Texture> runtime_;
     bool touchOnUi_ = false;  // the finger that is down pressed a button
 };
 

@@ -119,8 +119,9 @@ void shownElements(const Object& o, std::vector<const Object*>& out) {
 
 // Whether a pointer stops at this element: a picture that takes clicks, or a button.
 bool catchesPointer(const Object& o) {
-    if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->raycastTarget)
-        return true;
+    // Where there is a picture it decides: an invisible one that does not catch touches keeps its
+    // button from catching them too. A button without a picture catches them itself.
+    if (const Image* image = o.getComponent<Image>()) return image->enabled() && image->raycastTarget;
     const Button* button = o.getComponent<Button>();
     return button && button->enabled();
 }
