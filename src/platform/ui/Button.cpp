@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRect.h"
@@ -94,7 +95,20 @@ bool Button::click() {
     }
     const auto listeners = listeners_;
     for (const auto& l : listeners) l();
+    playClickSound();
     return true;
+}
+
+// The click of the outermost canvas that has one; its sound source is made on the first click.
+void Button::playClickSound() {
+    Canvas* canvas = Canvas::rootOf(object());
+    if (!canvas || canvas->clickSound.empty()) return;
+    AudioSource* source = canvas->getComponent<AudioSource>();
+    if (!source) {
+        source = canvas->object().addComponent<AudioSource>();
+        source->playOnAwake = false;
+    }
+    source->playOneShot(canvas->clickSound);
 }
 
 namespace {
