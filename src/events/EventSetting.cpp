@@ -9,10 +9,17 @@
 #include "events/AnimateText.h"
 #include "events/EventActivator.h"
 #include "events/GlobalConditionC.h"
+#include "events/ImageFadeC.h"
 #include "events/MovingLookingEvent.h"
+#include "menus/MoveImage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/ARPGcameraC.h"
@@ -221,10 +228,10 @@ void EventSetting::Activate() {
             }
             break;
         case P::PlayLegacyAnimation:
-            Log::info("Target not have Animation Component");
+            playLegacyAnimation();
             break;
         case P::PlayMecanimAnimation:
-            Log::info("Target not have Animator Component");
+            playMecanimAnimation();
             break;
         case P::ControlBoolean:
             if (validGlobalIndex(intVar, "ControlBoolean")) globalBoolean[intVar] = boolVar;
@@ -237,7 +244,7 @@ void EventSetting::Activate() {
             return;
         case P::PlayBGM:
         case P::PlayOneShotAudio:
-            Log::info("No Audio Source");
+            playAudio();
             break;
         case P::ChangeScene:
             changeScene();
@@ -289,13 +296,16 @@ void EventSetting::Activate() {
             if (Object* t = stepTarget()) t->transform().setParent(nullptr);
             break;
         case P::AmbientEditor:
+            editAmbience();
+            break;
         case P::LightEditor:
+            editLight();
+            break;
         case P::FadeImage:
+            fadeImage();
+            break;
         case P::MoveImage:
-            // Rendering effects are left to the scene's own components in this game.
-            if (type == P::LightEditor && !lightVar) Log::info("No Light Source");
-            if ((type == P::FadeImage || type == P::MoveImage) && !imageVar)
-                Log::info("You didn't assign Image");
+            moveImage();
             break;
         case P::ScreenShake:
             if (Object* cam = eng.findWithTag("MainCamera")) {
@@ -337,6 +347,111 @@ void EventSetting::Activate() {
             break;
     }
     NextEvent();
+}
+
+void EventSetting::playLegacyAnimation() {
+    Object* t = stepTarget();
+    Animation* animation = t ? t->getComponent<Animation>() : nullptr;
+    if (!animation) {
+        Log::info("Target not have Animation Component");
+        return;
+    }
+    if (boolVar) {
+        animation->stop(animClip);
+        return;
+    }
+    if (AnimationState* state = animation->state(animClip)) state->layer = intVar;
+    animation->playQueued(animClip, QueueMode::PlayNow);
+}
+
+void EventSetting::playMecanimAnimation() {
+    Object* t = stepTarget();
+    Animator* animator = t ? t->getComponent<Animator>() : nullptr;
+    if (!animator) {
+        Log::info("Target not have Animator Component");
+        return;
+    }
+    if (boolVar)
+        animator->setTrigger(stringVar);
+    else
+        animator->play(animClip);
+}
+
+void EventSetting::playAudio() {
+    Object* t = stepTarget();
+    if (!t) {
+        Log::info("No Audio Source");
+        return;
+    }
+    AudioSource* source = t->getComponent<AudioSource>();
+    if (!source) {
+        source = t->addComponent<AudioSource>();
+        source->playOnAwake = false;
+    }
+    if (type == ParametersType::PlayOneShotAudio) {
+        source->playOneShot(audiClip);
+    } else if (boolVar) {
+        source->stop();
+    } else {
+        source->clip = audiClip;
+        source->loop = boolVar2;
+        source->play();
+    }
+}
+
+void EventSetting::editAmbience() {
+    RenderSettings* settings = RenderSettings::current(engine());
+    if (!settings) {
+        Log::info("No RenderSettings in the scene");
+        return;
+    }
+    settings->fogColor = colorVar;
+    settings->fogDensity = floatVar;
+    if (!matVar.empty()) settings->skybox = MaterialRef::named(matVar);
+}
+
+void EventSetting::editLight() {
+    Light* light = lightVar ? lightVar->getComponent<Light>() : nullptr;
+    if (!light) {
+        Log::info("No Light Source");
+        return;
+    }
+    light->color = colorVar;
+    light->intensity = lightIntesity;
+    light->bounceIntensity = floatVar2;
+    light->shadowStrength = floatVar3;
+}
+
+void EventSetting::fadeImage() {
+    Object* o = imageVar.get();
+    if (!o || !o->getComponent<Image>()) {
+        Log::info("You didn't assign Image");
+        return;
+    }
+    auto* fade = o->getComponent<ImageFadeC>();
+    if (!fade) fade = o->addComponent<ImageFadeC>();
+    fade->Fade(colorVar, colorVar2, floatVar3);
+}
+
+void EventSetting::moveImage() {
+    Object* o = imageVar.get();
+    if (!o) {
+        Log::info("You didn't assign Image");
+        return;
+    }
+    o->setActive(true);
+    auto* mover = o->getComponent<MoveImage>();
+    if (!mover) mover = o->addComponent<MoveImage>();
+    mover->onMoving = boolVar4;
+    if (boolVar4) {
+        mover->destinationPosition = vector3Var;
+        mover->speed = floatVar4;
+    }
+    mover->onScaling = boolVar2;
+    if (boolVar2) {
+        mover->size = vector2Var;
+        mover->scalingSpeed = floatVar5;
+    }
 }
 
 void EventSetting::startDialogue() {
