@@ -13,8 +13,10 @@
 #include "level/GameTimer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
+#include "platform/sdl/AdPlaceholder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 #include "player/MyEagelController.h"
 #include "support/SceneDriver.h"
 #include "support/SimulatedAds.h"
@@ -286,6 +288,21 @@ TEST_F(LevelStart, AnAdAtStartHoldsTheLevelStillUntilItCloses) {
     ASSERT_EQ(ads.requestsOf(AdRequestKind::Interstitial).size(), 1u);
     EXPECT_FALSE(ads.requestsOf(AdRequestKind::Interstitial)[0].served);
     EXPECT_TRUE(ads.pendingAds().empty());
+}
+
+TEST_F(LevelStart, TheHudKeepsClearOfTheBannerOnEveryScreen) {
+    startLevel(0);
+    const ui::AdPlaceholder::Banner banner;  // the level's: a smart banner along the top
+    for (const glm::vec2 screen : {glm::vec2(800, 480), glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                                   glm::vec2(2560, 1440), glm::vec2(1024, 768)}) {
+        const Rect strip = ui::AdPlaceholder::bannerRect(banner, screen);
+        for (const char* path :
+             {"HUD/Mission/Icon1", "HUD/Mission/Counter1", "HUD/EnemyBar", "HUD/PauseButton",
+              "HUD/QuestButton", "HUD/Minimap", "HUD/PlayerControls/Health", "Clock/Time"}) {
+            const Rect r = objectAt(engine, path)->getComponent<UiRect>()->screenRect(screen);
+            EXPECT_GE(r.y, strip.yMax()) << path << " at " << screen.x << "x" << screen.y;
+        }
+    }
 }
 
 TEST_F(LevelStart, AWinNearTheLargestScoreStopsThere) {
