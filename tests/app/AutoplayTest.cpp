@@ -1,11 +1,14 @@
 // The autoplay bot plays the real game executable's levels through the player's controls.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <regex>
 
 #include "AutoplayBot.h"
 #include "combat/StatusC.h"
 #include "level/GameCntroller.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/GameProcess.h"
 #include "support/TestWorld.h"
 
@@ -69,6 +72,27 @@ TEST(Autoplay, ItNeedsALevelOfTheGameAndUsesAGivenDataFolder) {
     GameRun none = runVelmora({"--headless", "--autoplay"}, dir.path().string(), Display::None);
     EXPECT_EQ(none.code, 2) << none.output;
     EXPECT_NE(none.output.find("--level"), std::string::npos) << none.output;
+}
+
+TEST(Autoplay, WalksRoundAWallInItsWay) {
+    GameWorld game;
+    Engine& engine = *game.engine;
+    game.store.setInt("Levels", 0);
+    engine.loadSceneNow("MainScene");
+    auto& bot = engine.addSystem(std::make_unique<app::AutoplayBot>(engine, 1));
+    engine.runFrames(2);
+    // A long wall across the way from the animal to the middle of the meadow, where the prey is.
+    Object* animal = engine.findWithTag("Player");
+    const glm::vec3 from = animal->transform().position();
+    const glm::vec3 towards = glm::normalize(glm::vec3(-from.x, 0.0f, -from.z));
+    Object* wall = engine.createObject("Rock wall");
+    wall->setTag("Wall");
+    wall->transform().setPosition(from + towards * 6.0f + glm::vec3(0.0f, 1.0f, 0.0f));
+    wall->transform().setRotation(glm::quatLookAt(-towards, glm::vec3(0, 1, 0)));
+    wall->addComponent<BoxCollider>()->size = {30.0f, 3.0f, 0.6f};
+    for (int i = 0; i < 3 * 60 * 60 && !bot.finished(); ++i) engine.runFrame();
+    ASSERT_TRUE(bot.finished());
+    EXPECT_TRUE(bot.result()->won) << bot.summary();
 }
 
 TEST(Autoplay, ALostLevelIsReportedWithItsCause) {
