@@ -1,5 +1,6 @@
 #include "AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "level/GameCntroller.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
@@ -30,6 +33,11 @@ constexpr float kThreatRange = 3.0f;    // a monster this near is fought off, wa
 constexpr double kProgressEvery = 2.5;  // seconds between checks that the animal gets anywhere
 constexpr double kSwerveFor = 0.8;      // seconds of swerving when it does not
 constexpr double kRetargetEvery = 1.0;  // seconds between choices of the nearest target
+constexpr float kEyeHeight = 0.6f;      // the animal's eyes above its feet
+constexpr float kLookAhead = 5.0f;      // how far ahead it looks for rocks, trees and walls
+constexpr float kObstacleNear = 2.5f;   // something nearer than this ahead is walked round
+constexpr float kSideLook = 0.7f;       // radians: where it looks for a way round
+constexpr double kAvoidFor = 0.6;       // seconds a way round is kept before looking again
 
 bool alive(Object* o) {
     if (!o || !o->activeInHierarchy()) return false;
@@ -94,6 +102,20 @@ void AutoplayBot::beforeFrameStep(float deltaTime) {
         return;
     }
     play(*level, deltaTime);
+}
+
+float AutoplayBot::clearAhead(Object& animal, Object* target, float yaw) const {
+    const Transform& body = animal.transform();
+    const glm::vec3 direction = body.rotation() * glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw));
+    RaycastHit hit;
+    const glm::vec3 from = body.position() + glm::vec3(0.0f, kEyeHeight, 0.0f);
+    if (!PhysicsWorld::of(engine_).raycast(from, direction, kLookAhead, hit) || !hit.object)
+        return kLookAhead;
+    // The ground (a slope it can climb), the animal itself and creatures, which move on, are no obstacle.
+    if (hit.normal.y > 0.7f || hit.object == &animal || hit.object == target ||
+        hit.object->getComponent<StatusC>() || hit.object->compareTag("Terrain"))
+        return kLookAhead;
+    return hit.distance;
 }
 
 bool AutoplayBot::tap(Object* panel, const std::string& operation) {
@@ -181,6 +203,16 @@ void AutoplayBot::play(GameCntroller& level, float dt) {
     const float angle = std::atan2(local.x, local.z);  // positive: the target is to the right
     const float distance = glm::length(toTarget);
 
+    // Something in the way (a rock, a tree, a wall)? Walk round it on the side that is clearer.
+    if (now >= avoidUntil_ && distance > kObstacleNear && clearAhead(animal, target, 0.0f) < kObstacleNear) {
+        const float left = clearAhead(animal, target, -kSideLook),
+                    right = clearAhead(animal, target, kSideLook);
+        avoidDirection_ = right >= left ? 1.0f : -1.0f;
+        avoidBackward_ = std::max(left, right) < kObstacleNear * 0.5f;
+        avoidUntil_ = now + kAvoidFor;
+    }
+    const bool avoiding = now < avoidUntil_;
+
     // Getting anywhere? If not, jump and swerve for a moment.
     if (now >= nextProgressCheck_) {
         if (glm::distance(flat(body.position()), lastCheckedAt_) < 0.5f && distance > kBiteReach) {
@@ -195,9 +227,12 @@ void AutoplayBot::play(GameCntroller& level, float dt) {
     float horizontal = 0.0f;
     if (swerving)
         horizontal = swerveDirection_;
+    else if (avoiding)
+        horizontal = avoidDirection_;
     else if (std::abs(angle) > kAimDeadZone)
         horizontal = angle > 0.0f ? 1.0f : -1.0f;
     float vertical = swerving || std::abs(angle) < kTurnOnTheSpot ? 1.0f : 0.0f;
+    if (avoiding) vertical = avoidBackward_ ? -1.0f : 1.0f;
     // Too close to turn onto it (turning drifts the animal round it): back off while turning.
     if (!swerving && distance < kBackOffWithin && std::abs(angle) > kBiteCone) vertical = -1.0f;
 

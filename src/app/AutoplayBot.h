@@ -46,6 +46,8 @@ class AutoplayBot : public EngineSystem {
     void play(GameCntroller& level, float deltaTime);
     Object* chooseTarget(GameCntroller& level, Object& animal);
     bool wanted(GameCntroller& level, Object& creature);
+    // How far the way is clear from the animal's eyes, `yaw` radians right of straight ahead.
+    float clearAhead(Object& animal, Object* target, float yaw) const;
     // Taps the on-screen button that calls `operation` under `panel`, where the player sees it.
     bool tap(Object* panel, const std::string& operation);
     void hold(const std::string& button, bool down);
@@ -67,6 +69,9 @@ class AutoplayBot : public EngineSystem {
     double nextProgressCheck_ = 0.0;
     double swerveUntil_ = 0.0;
     float swerveDirection_ = 1.0f;
+    double avoidUntil_ = 0.0;
+    float avoidDirection_ = 1.0f;
+    bool avoidBackward_ = false;
     bool attackHeld_ = false;
     bool jumpHeld_ = false;
     bool boostHeld_ = false;
