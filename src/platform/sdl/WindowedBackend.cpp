@@ -14,7 +14,6 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/net/HttpClient.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/OverlayRegistry.h"
 #include "platform/sdl/Screenshot.h"
@@ -122,8 +121,6 @@ bool WindowedBackend::open(std::string& error) {
     std::stable_sort(m.passes.begin(), m.passes.end(),
                      [](const Impl::Pass& a, const Impl::Pass& b) { return a.layer < b.layer; });
     m.openPasses(*this);
-    // A player's game may use the network (the cross promotion, when it has a list address).
-    HttpClient::of(engine_).setReachable(true);
     m.lastFrame = SDL_GetPerformanceCounter();
     m.firstFrame = true;
     return true;
