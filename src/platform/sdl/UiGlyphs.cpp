@@ -47,6 +47,7 @@ const std::map<std::string, Glyph>& table() {
         {"home", {0xf015, Style::Glyph, 0.85f}},
         {"trophy", {0xf091, Style::Glyph, 0.9f}},
         {"paw", {0xf1b0, Style::Glyph, 0.9f}},
+        {"tip-keys", {0xf11c, Style::Badge, 0.6f}},  // keyboard-o: the help picture of the controls
     };
     return glyphs;
 }
