@@ -22,6 +22,7 @@ enum class Style {
     Glyph,  // the glyph alone, in the image's colour
     Badge,  // a rounded panel in the image's colour, the glyph in light ink on it
     Coin,   // a gold disc with the currency sign cut into it
+    Card,   // a dark see-through card with the glyph in the image's colour (help pictures)
 };
 
 struct Glyph {
@@ -47,7 +48,7 @@ const std::map<std::string, Glyph>& table() {
         {"home", {0xf015, Style::Glyph, 0.85f}},
         {"trophy", {0xf091, Style::Glyph, 0.9f}},
         {"paw", {0xf1b0, Style::Glyph, 0.9f}},
-        {"tip-keys", {0xf11c, Style::Badge, 0.6f}},  // keyboard-o: the help picture of the controls
+        {"tip-keys", {0xf11c, Style::Card, 0.55f}},  // keyboard-o: the help picture of the controls
     };
     return glyphs;
 }
@@ -149,6 +150,13 @@ bool UiGlyphs::draw(ImDrawList& list, const Rect& rect, const std::string& pictu
             list.AddRect({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, pack(rim), rounding, 0,
                          std::max(1.0f, side * 0.04f));
             centred(list, font, size, centre, g.codepoint, pack({0.96f, 0.93f, 0.85f, color.w}));
+            break;
+        }
+        case Style::Card: {
+            const float rounding = side * 0.08f;
+            list.AddRectFilled({rect.x, rect.y}, {rect.xMax(), rect.yMax()},
+                               pack({0.05f, 0.08f, 0.06f, 0.45f * color.w}), rounding);
+            centred(list, font, size, centre, g.codepoint, pack(color * glm::vec4(1, 1, 1, 0.85f)));
             break;
         }
         case Style::Coin: {
