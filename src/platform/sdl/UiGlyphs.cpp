@@ -23,12 +23,14 @@ enum class Style {
     Badge,  // a rounded panel in the image's colour, the glyph in light ink on it
     Coin,   // a gold disc with the currency sign cut into it
     Card,   // a dark see-through card with the glyph in the image's colour (help pictures)
+    Bar,    // no glyph: a rounded bar in its own colour (the health panels' frames and fills)
 };
 
 struct Glyph {
     ImWchar codepoint;
     Style style = Style::Glyph;
-    float scale = 1.0f;  // of the rect's shorter side
+    float scale = 1.0f;                       // of the rect's shorter side
+    glm::vec4 paint{1.0f, 1.0f, 1.0f, 1.0f};  // a bar's own colour, tinted by the image's
 };
 
 // Fork Awesome code points, by the picture names the scenes and templates use.
@@ -48,7 +50,12 @@ const std::map<std::string, Glyph>& table() {
         {"home", {0xf015, Style::Glyph, 0.85f}},
         {"trophy", {0xf091, Style::Glyph, 0.9f}},
         {"paw", {0xf1b0, Style::Glyph, 0.9f}},
-        {"tip-keys", {0xf11c, Style::Card, 0.55f}},  // keyboard-o: the help picture of the controls
+        {"tip-keys", {0xf11c, Style::Card, 0.55f}},
+        {"bar-frame", {0, Style::Bar, 1.0f, {0.05f, 0.07f, 0.06f, 0.6f}}},
+        {"bar-health", {0, Style::Bar, 1.0f, {0.85f, 0.18f, 0.16f, 1.0f}}},
+        {"bar-mana", {0, Style::Bar, 1.0f, {0.25f, 0.5f, 0.95f, 1.0f}}},
+        {"bar-exp",
+         {0, Style::Bar, 1.0f, {1.0f, 0.8f, 0.25f, 1.0f}}},  // keyboard-o: the help picture of the controls
     };
     return glyphs;
 }
@@ -97,7 +104,8 @@ void UiGlyphs::load(const std::string& fontsDir) {
     // Only the glyphs the game draws, so the atlas stays small at the big sizes.
     static std::vector<ImWchar> ranges;
     if (ranges.empty()) {
-        for (const auto& [name, g] : table()) ranges.insert(ranges.end(), {g.codepoint, g.codepoint});
+        for (const auto& [name, g] : table())
+            if (g.codepoint) ranges.insert(ranges.end(), {g.codepoint, g.codepoint});
         ranges.insert(ranges.end(), {kCircle, kCircle, 0});
     }
     ImGuiIO& io = ImGui::GetIO();
@@ -135,6 +143,10 @@ bool UiGlyphs::draw(ImDrawList& list, const Rect& rect, const std::string& pictu
     if (it == table().end() || rect.width <= 0.0f || rect.height <= 0.0f) return false;
     const Glyph& g = it->second;
     const float side = std::min(rect.width, rect.height);
+    if (g.style == Style::Bar) {
+        list.AddRectFilled({rect.x, rect.y}, {rect.xMax(), rect.yMax()}, pack(g.paint * color), side * 0.3f);
+        return true;
+    }
     const float size = side * g.scale;
     ImFont* font = pick(size);
     if (!font) return false;
@@ -152,6 +164,8 @@ bool UiGlyphs::draw(ImDrawList& list, const Rect& rect, const std::string& pictu
             centred(list, font, size, centre, g.codepoint, pack({0.96f, 0.93f, 0.85f, color.w}));
             break;
         }
+        case Style::Bar:
+            break;
         case Style::Card: {
             const float rounding = side * 0.08f;
             list.AddRectFilled({rect.x, rect.y}, {rect.xMax(), rect.yMax()},
