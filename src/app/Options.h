@@ -14,6 +14,9 @@ struct Options {
     std::string dataDir;     // where the progress store lives
     std::string assetsDir;   // where scenes/ and templates/ live
     std::string screenshot;  // save a picture of the last frame here (windowed)
+    bool autoplay = false;   // the bot plays `level` through the player's controls
+    int level = 0;           // the level to autoplay, numbered from 1 as on the level selection
+    std::optional<unsigned> seed;  // fixes the game's random source
 };
 
 // Parses argv; on a bad argument returns nothing and sets `error`.

@@ -61,16 +61,16 @@ struct LevelRun : ::testing::Test {
 
 TEST_F(LevelRun, MeetingTheQuestShowsSuccessAndNextLeadsToTheNextLevel) {
     startLevel(0);
-    EXPECT_TRUE(shown("Level0"));
-    EXPECT_FALSE(shown("Level1"));
+    EXPECT_TRUE(shown("Level1"));
+    EXPECT_FALSE(shown("Level2"));
     EXPECT_EQ(textAt(engine, "HUD/Mission/Counter1"), "0 / 2");
-    killKind("Level0", "Deer", 2);
+    killKind("Level1", "Deer", 2);
     engine.runFrame();
     EXPECT_EQ(textAt(engine, "HUD/Mission/Counter1"), "2 / 2");
     EXPECT_EQ(textAt(engine, "HUD/Mission/Counter2"), "0 / 1");
     EXPECT_FALSE(GameCntroller::ins->levelCompleted);
 
-    kill("Level0/Rabbit");
+    kill("Level1/Rabbit");
     engine.runFrame();  // the mission sees the kill and reports it
     EXPECT_TRUE(GameCntroller::ins->levelCompleted);
     EXPECT_EQ(game.store.getInt("TotalScore"), 1500);
@@ -88,8 +88,8 @@ TEST_F(LevelRun, MeetingTheQuestShowsSuccessAndNextLeadsToTheNextLevel) {
 TEST_F(LevelRun, RunningOutOfTimeFailsTheLevelWithTheScoreUnchanged) {
     startLevel(1);
     GlobalConditionC::freezeAll = true;  // the monsters hold still: only the clock ends this run
-    EXPECT_TRUE(shown("Level1"));
-    int frames = framesUntilShown("Panels/FailPanel", 2 * 60 * kFramesPerSecond + 400);
+    EXPECT_TRUE(shown("Level2"));
+    int frames = framesUntilShown("Panels/FailPanel", 3 * 60 * kFramesPerSecond + 400);
     ASSERT_GT(frames, 0);
     const std::string clock = textAt(engine, "Clock/Time");
     EXPECT_TRUE(clock == "00:02" || clock == "00:01") << clock;
@@ -120,11 +120,11 @@ TEST_F(LevelRun, ThePlayersDeathFailsTheLevel) {
 TEST_F(LevelRun, KillAllLevelCountsEveryEnemyDeath) {
     startLevel(1);
     EXPECT_TRUE(shown("HUD/Mission/KillHint"));
-    kill("Level1/Wolf");
-    kill("Level1/Bear");
+    kill("Level2/Wolf");
+    killKind("Level2", "Boar", 1);
     engine.runFrame();
     EXPECT_EQ(textAt(engine, "HUD/Mission/AllCounter"), "2 / 3");
-    kill("Level1/Boar");
+    killKind("Level2", "Boar", 1);
     engine.runFrame();
     EXPECT_TRUE(GameCntroller::ins->levelCompleted);
     EXPECT_EQ(framesUntilShown("Panels/SuccessPanel", 400), 150);

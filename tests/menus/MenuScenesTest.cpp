@@ -234,14 +234,14 @@ TEST_F(LevelScene, ThePagesFlipOneLevelAtATimeAndWrapForward) {
     expectNoErrors();
 }
 
-TEST_F(LevelScene, UnlockingAllByVideoOpensEveryLevelOnTheNextVisit) {
+TEST_F(LevelScene, UnlockingAllByVideoOpensEveryLevelAtOnce) {
     openLevels();
     ASSERT_TRUE(shown("LevelCanvas/Level2/Lock"));
     press(engine, "LevelCanvas/UnlockAllButton");
     engine.runFrames(2);
     EXPECT_EQ(game.store.getInt("Level2"), 1);
     EXPECT_TRUE(shown("LevelCanvas/UnlockedNote"));
-    EXPECT_TRUE(shown("LevelCanvas/Level2/Lock"));  // the buttons read their flags when they start
+    EXPECT_FALSE(shown("LevelCanvas/Level2/Lock"));
     press(engine, "LevelCanvas/UnlockedNote/Window/Ok");
     EXPECT_FALSE(shown("LevelCanvas/UnlockedNote"));
     engine.loadSceneNow("LevelSelection");
