@@ -76,6 +76,15 @@ int runGame(const Options& options, const std::string& executable) {
 
     EngineConfig config;
     config.assetsDir = findAssets(options.assetsDir, executable);
+    if (config.assetsDir.empty()) {
+        std::cerr << "velmora: cannot find the game's data (scenes/catalogue.json) beside " << executable
+                  << "; name its folder with --assets DIR\n";
+        return 1;
+    }
+    if (!std::filesystem::exists(std::filesystem::path(config.assetsDir) / "scenes/catalogue.json")) {
+        std::cerr << "velmora: --assets " << config.assetsDir << " holds no scenes/catalogue.json\n";
+        return 1;
+    }
     Engine engine(config, *store);
     // Services the game reaches from inside hooks are made before the first hook runs.
     AdServices::install(engine);

@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <type_traits>
 
+// Where an installed game's data sits, relative to the executable's folder.
+#ifndef VELMORA_DATA_FROM_BIN
+#define VELMORA_DATA_FROM_BIN "../share/velmora"
+#endif
+
 namespace vel::app {
 
 std::string usage() {
@@ -89,12 +94,16 @@ std::string findAssets(const std::string& flag, const std::string& executable) {
     if (!flag.empty()) return flag;
     std::error_code ec;
     fs::path exe = fs::canonical(executable, ec);
-    if (!ec) {
-        for (fs::path candidate :
-             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/velmora/assets"})
-            if (fs::exists(candidate / "scenes/catalogue.json")) return candidate.string();
-    }
-    return VELMORA_SOURCE_ASSETS;
+    if (ec) return {};
+    for (fs::path candidate : {exe.parent_path() / "assets", exe.parent_path() / VELMORA_DATA_FROM_BIN})
+        if (fs::exists(candidate / "scenes/catalogue.json", ec)) return candidate.lexically_normal().string();
+    return {};
+}
+
+std::string executablePath(const std::string& argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? argv0 : self.string();
 }
 
 }  // namespace vel::app

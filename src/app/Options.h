@@ -22,7 +22,10 @@ struct Options {
 // Parses argv; on a bad argument returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
-// The assets folder: the flag, else next to the executable, else the installed or source copy.
+// The assets folder: the flag, else the build folder's assets/ beside the executable, else the
+// installed data folder reached from the executable's folder. Empty when neither holds a catalogue.
 std::string findAssets(const std::string& flag, const std::string& executable);
+// The running executable's own path (not argv[0], which may be a bare name found on PATH).
+std::string executablePath(const std::string& argv0);
 
 }  // namespace vel::app

@@ -74,12 +74,23 @@ TEST(Autoplay, ItNeedsALevelOfTheGameAndUsesAGivenDataFolder) {
     EXPECT_NE(none.output.find("--level"), std::string::npos) << none.output;
 }
 
-TEST(Autoplay, WalksRoundAWallInItsWay) {
+// The first level of the real gameplay scene with the bot at its controls, in this process.
+struct BotOnTheFirstLevel : ::testing::Test {
     GameWorld game;
     Engine& engine = *game.engine;
-    game.store.setInt("Levels", 0);
-    engine.loadSceneNow("MainScene");
-    auto& bot = engine.addSystem(std::make_unique<app::AutoplayBot>(engine, 1));
+    app::AutoplayBot* bot = nullptr;
+    void SetUp() override {
+        game.store.setInt("Levels", 0);
+        engine.loadSceneNow("MainScene");
+        bot = &engine.addSystem(std::make_unique<app::AutoplayBot>(engine, 1));
+    }
+    void playUntilTheEnd(int frames) {
+        for (int i = 0; i < frames && !bot->finished(); ++i) engine.runFrame();
+        ASSERT_TRUE(bot->finished());
+    }
+};
+
+TEST_F(BotOnTheFirstLevel, WalksRoundAWallInItsWay) {
     engine.runFrames(2);
     // A long wall across the way from the animal to the middle of the meadow, where the prey is.
     Object* animal = engine.findWithTag("Player");
@@ -90,28 +101,21 @@ TEST(Autoplay, WalksRoundAWallInItsWay) {
     wall->transform().setPosition(from + towards * 6.0f + glm::vec3(0.0f, 1.0f, 0.0f));
     wall->transform().setRotation(glm::quatLookAt(-towards, glm::vec3(0, 1, 0)));
     wall->addComponent<BoxCollider>()->size = {30.0f, 3.0f, 0.6f};
-    for (int i = 0; i < 3 * 60 * 60 && !bot.finished(); ++i) engine.runFrame();
-    ASSERT_TRUE(bot.finished());
-    EXPECT_TRUE(bot.result()->won) << bot.summary();
+    playUntilTheEnd(3 * 60 * 60);
+    EXPECT_TRUE(bot->result()->won) << bot->summary();
 }
 
-TEST(Autoplay, ALostLevelIsReportedWithItsCause) {
-    GameWorld game;
-    Engine& engine = *game.engine;
-    game.store.setInt("Levels", 0);
-    engine.loadSceneNow("MainScene");
-    auto& bot = engine.addSystem(std::make_unique<app::AutoplayBot>(engine, 1));
+TEST_F(BotOnTheFirstLevel, ALostLevelIsReportedWithItsCause) {
     engine.runFrames(90);
     ASSERT_TRUE(GameCntroller::ins->playStarted()) << "the bot taps Ok on the start panel";
     StatusC* animal = engine.findWithTag("Player")->getComponent<StatusC>();
     while (!animal->isDead()) animal->OnDamage(50, 0);
-    for (int i = 0; i < 300 && !bot.finished(); ++i) engine.runFrame();
-    ASSERT_TRUE(bot.finished());
-    EXPECT_FALSE(bot.result()->won);
-    EXPECT_TRUE(bot.result()->animalDied);
+    playUntilTheEnd(300);
+    EXPECT_FALSE(bot->result()->won);
+    EXPECT_TRUE(bot->result()->animalDied);
     EXPECT_TRUE(
-        std::regex_match(bot.summary(), std::regex("level 1: lost \\(animal died\\) after [0-9.]+ s")))
-        << bot.summary();
+        std::regex_match(bot->summary(), std::regex("level 1: lost \\(animal died\\) after [0-9.]+ s")))
+        << bot->summary();
 }
 
 }  // namespace
