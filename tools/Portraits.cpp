@@ -40,6 +40,7 @@ const Portrait kPortraits[] = {
     {"bear", "Bear", ""},
     {"boar", "Boar", ""},
     {"goat", "Goat", ""},
+    {"spitter", "Spitter", ""},
     {"tiger", "PlayerAnimal", "TigerSkin"},
     {"lion", "PlayerAnimal", "LionSkin"},
     {"leopard", "PlayerAnimal", "LeopardSkin"},
