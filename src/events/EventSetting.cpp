@@ -26,6 +26,17 @@
 
 namespace vel {
 
+namespace {
+
+// The object's component of kind T, added when it has none (steps give their targets what they drive).
+template <class T>
+T& ensure(Object& o) {
+    T* c = o.getComponent<T>();
+    return c ? *c : *o.addComponent<T>();
+}
+
+}  // namespace
+
 template <>
 struct EnumNames<ParametersType> {
     using P = ParametersType;
@@ -385,7 +396,7 @@ void EventSetting::playAudio() {
     }
     AudioSource* source = t->getComponent<AudioSource>();
     if (!source) {
-        source = t->addComponent<AudioSource>();
+        source = &ensure<AudioSource>(*t);
         source->playOnAwake = false;
     }
     if (type == ParametersType::PlayOneShotAudio) {
@@ -428,8 +439,7 @@ void EventSetting::fadeImage() {
         Log::info("You didn't assign Image");
         return;
     }
-    auto* fade = o->getComponent<ImageFadeC>();
-    if (!fade) fade = o->addComponent<ImageFadeC>();
+    auto* fade = &ensure<ImageFadeC>(*o);
     fade->Fade(colorVar, colorVar2, floatVar3);
 }
 
@@ -440,8 +450,7 @@ void EventSetting::moveImage() {
         return;
     }
     o->setActive(true);
-    auto* mover = o->getComponent<MoveImage>();
-    if (!mover) mover = o->addComponent<MoveImage>();
+    auto* mover = &ensure<MoveImage>(*o);
     mover->onMoving = boolVar4;
     if (boolVar4) {
         mover->destinationPosition = vector3Var;
@@ -474,8 +483,7 @@ void EventSetting::startDialogue() {
         name->object().setActive(true);
         name->text = stringVar;
     }
-    auto* typer = label->getComponent<AnimateText>();
-    if (!typer) typer = label->object().addComponent<AnimateText>();
+    auto* typer = &ensure<AnimateText>(label->object());
     typer->setEnabled(true);
     label->text.clear();
     typer->source = this;
@@ -499,8 +507,7 @@ void EventSetting::moveObjectTowards() {
         NextEvent();
         return;
     }
-    auto* m = t->getComponent<MovingLookingEvent>();
-    if (!m) m = t->addComponent<MovingLookingEvent>();
+    auto* m = &ensure<MovingLookingEvent>(*t);
     m->destinationObject = target2;
     m->moveSpeed = floatVar;
     m->useCharacterController = boolVar;
@@ -535,8 +542,7 @@ void EventSetting::lookAtTarget() {
         if (glm::length(at - t->transform().position()) > 0.0f) t->transform().lookAt(at);
         return;
     }
-    auto* m = t->getComponent<MovingLookingEvent>();
-    if (!m) m = t->addComponent<MovingLookingEvent>();
+    auto* m = &ensure<MovingLookingEvent>(*t);
     m->lookAtObject = target2;
     m->lockYAngle = boolVar2;
     m->lookSpeed = floatVar;
