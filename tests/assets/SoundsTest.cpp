@@ -73,3 +73,29 @@ TEST(Sounds, MenuButtonsClick) {
 
 }  // namespace
 }  // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+TEST(Sounds, EachAreaPlaysItsOwnMusic) {
+    GameWorld game;
+    MainMenu::isActiveCanvas = 0;
+    game->loadSceneNow("MainMenu");  // the music that plays across the scenes starts here
+    game->runFrames(2);
+    for (auto [level, kind] : {std::pair{1, ClipKind::Music}, std::pair{5, ClipKind::MusicForest},
+                               std::pair{9, ClipKind::MusicHills}}) {
+        SCOPED_TRACE(level);
+        game.store.setInt("Levels", level - 1);
+        game->loadSceneNow("MainScene");
+        game->runFrames(2);
+        Object* music = game->find("MusicManager");
+        ASSERT_NE(music, nullptr);
+        auto* source = music->getComponent<AudioSource>();
+        EXPECT_EQ(audio::clipKindOf(source->clip), kind) << source->clip;
+        EXPECT_TRUE(source->isPlaying());
+    }
+    MainMenu::isActiveCanvas = 0;
+}
+
+}  // namespace
+}  // namespace vel::test
