@@ -6,10 +6,12 @@
 #include <glm/geometric.hpp>
 
 #include "combat/BulletStatusC.h"
+#include "combat/DamagePopupC.h"
 #include "combat/StatusC.h"
 #include "events/GlobalConditionC.h"
 #include "events/PlayerActivateEvent.h"
 #include "level/GameCntroller.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/gui/GuiSystem.h"
 #include "player/ARPGcameraC.h"
 #include "player/MyEagelController.h"
@@ -88,15 +90,23 @@ TEST_F(Played, PanelsShowTheAnimalsHealthAndTheEnemyItStruck) {
     EXPECT_TRUE(guiDrew("", "Deer")) << "the struck deer's name over its bar";
 }
 
-TEST_F(Played, KillsGiveTheAnimalExperienceAndLevelsUpHealIt) {
+TEST_F(Played, KillsGiveTheAnimalExperienceAndItsLevelUpIsShownAndHeard) {
     play(1);
     engine.runSeconds(3.0);
     StatusC* me = animal()->getComponent<StatusC>();
-    const int level = me->level, exp = me->exp;
+    ASSERT_EQ(me->level, 1);
+    me->health = me->totalMaxHealth / 2;
     for (StatusC* s : objectAt(engine, "Level1")->getComponentsInChildren<StatusC>())
         while (!s->isDead()) s->OnDamage(50, 0);
     engine.runFrames(3);
-    EXPECT_TRUE(me->level > level || me->exp > exp) << "15 + 15 + 8 experience";
+    EXPECT_EQ(me->level, 2) << "15 + 15 + 8 experience passes the first 35";
+    EXPECT_EQ(me->health, me->totalMaxHealth) << "a new level heals";
+    Object* cue = engine.find("LevelUpPopup");
+    ASSERT_NE(cue, nullptr);
+    EXPECT_EQ(cue->getComponent<DamagePopupC>()->damage, "Level 2!");
+    const auto& heard = animal()->getComponent<AudioSource>()->oneShots();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().clip, "levelup");
 }
 
 TEST_F(Played, TheBearsBlowsShakeTheCamera) {
