@@ -14,8 +14,8 @@
 #include "platform/ProgressStore.h"
 #include "platform/Random.h"
 #include "platform/UrlOpener.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ads/AdServices.h"
+#include "platform/net/HttpClient.h"
 #include "platform/scene/SceneCatalogue.h"
 #include "platform/sdl/WindowedBackend.h"
 

@@ -51,8 +51,8 @@ TEST(WindowedGame, APromotionSlotDrawsTheDownloadedPicture) {
             {"type": "EventSetting", "stepType": "EnableObject", "target": "Canvas/Promo"}]}]})");
     dir.write("templates/.keep", "");
     const std::string shot = dir.file("promo.png");
-    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Menu", "--frames",
-                                    "400", "--screenshot", shot, "--data-dir", dir.file("data")},
+    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Menu", "--frames", "400",
+                                    "--screenshot", shot, "--data-dir", dir.file("data")},
                                    dir.path().string());
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(http.served("/list"), 1) << run.output;
