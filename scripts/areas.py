@@ -200,8 +200,6 @@ def build():
             things.append(obstacle(area, "Pond", "Pond", 10, 50, scale=[1.2, 1, 1.2], sink=-0.05))
             for i, (x, z) in enumerate([(-70, -20), (-62, 60), (66, 58), (70, 0)]):
                 things.append(obstacle(area, "Thorns", "Thorns%d" % i, x, z, rot=i * 47, sink=0.1))
-            for i, (x, z) in enumerate([(26, -20), (-12, 42), (52, -12)]):
-                things.append(obstacle(area, "Puffball", "Puffball%d" % i, x, z, sink=-0.2))
             things.append(zone("DeepShade", area, at(area, -30, 10, 2), [70, 10, 80], look["sky"],
                                [0.15, 0.22, 0.2, 1], [0.45, 0.55, 0.45, 1], [0.22, 0.3, 0.26, 1], look))
         else:
