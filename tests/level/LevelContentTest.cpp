@@ -13,6 +13,8 @@
 #include "level/GameCntroller.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/gui/GuiSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "player/ARPGcameraC.h"
 #include "player/MyEagelController.h"
 #include "support/SceneDriver.h"
@@ -157,6 +159,19 @@ TEST_F(Played, ThornsScratchTheAnimalThatRunsIntoThem) {
     animal()->transform().setPosition(objectAt(engine, "Level5/Area/Thorns0")->transform().position());
     engine.runFrames(5);
     EXPECT_LT(me->health, before);
+}
+
+TEST_F(Played, TheForestsDeepShadeDarkensTheSkyThatIsDrawn) {
+    play(5);
+    engine.runSeconds(1.0);
+    Material* sky = RenderSettings::current(engine)->skyMaterial();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->name, "SkyForest") << "the area's shared sky, by name";
+    const glm::vec4 open = sky->getColor("_Tint");
+    animal()->transform().setPosition(objectAt(engine, "Level5/Area/DeepShade")->transform().position());
+    engine.runSeconds(4.0);
+    const glm::vec4 shaded = sky->getColor("_Tint");
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, open.r + open.g + open.b - 0.1f);
 }
 
 }  // namespace
