@@ -59,6 +59,7 @@ class GameCntroller : public Component {
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onApplicationPause(bool paused) override;
 
   private:
     Routine Wait_Canvas();

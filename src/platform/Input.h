@@ -23,6 +23,12 @@ class Input {
     bool released(const std::string& name) const { return released_.count(name) != 0; }
     void press(const std::string& name);
     void release(const std::string& name);
+    // The press has been answered: later readers this frame do not see it as pressed.
+    void consume(const std::string& name) { pressed_.erase(name); }
+
+    // The key (by scancode) that went down last this frame, 0 when none: for rebinding keys.
+    int lastKeyPressed() const { return lastKeyPressed_; }
+    void setLastKeyPressed(int scancode) { lastKeyPressed_ = scancode; }
 
     bool pointerLocked() const { return pointerLocked_; }
     bool pointerVisible() const { return pointerVisible_; }
@@ -36,6 +42,7 @@ class Input {
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, float> deviceAxes_;
     std::unordered_set<std::string> held_, pressed_, released_;
+    int lastKeyPressed_ = 0;
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;
 };

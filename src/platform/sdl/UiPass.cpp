@@ -1,5 +1,6 @@
 // The game's UI in the window: every visible canvas (images, filled bars, pictures, texts) and the
-// frame's immediate GUI on top, drawn with ImGui; the mouse and fingers on its buttons.
+// frame's immediate GUI on top, drawn with ImGui; the mouse and fingers on its buttons; the frame
+// around the button that has the keyboard and gamepad focus (FocusNavigator).
 #include <SDL.h>
 #include <imgui.h>
 
@@ -12,6 +13,9 @@
 #include "platform/sdl/UiFrame.h"
 #include "platform/sdl/UiPointer.h"
 #include "platform/sdl/UiTextures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/UiRect.h"
 
 namespace vel {
 
@@ -22,6 +26,7 @@ class UiPass : public OverlayPass {
     void open(WindowedContext& context) override {
         window_ = static_cast<SDL_Window*>(context.sdlWindow);
         pointer_ = std::make_unique<ui::UiPointer>(context.engine);
+        navigator_ = &FocusNavigator::of(context.engine);
         const std::filesystem::path assets = context.engine.config().assetsDir;
         textures_.setDirectory((assets / "pictures").string());
         ui::UiFonts::load((assets / "fonts").string());
@@ -39,8 +44,10 @@ class UiPass : public OverlayPass {
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) return touchOnUi_;
-                if (!engine.input().pointerLocked())
+                if (!engine.input().pointerLocked()) {
                     pointer_->moveMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    if (navigator_ && (e.motion.xrel != 0 || e.motion.yrel != 0)) navigator_->hide();
+                }
                 return false;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -113,9 +120,20 @@ class UiPass : public OverlayPass {
             }
         }
         while (clips-- > 0) list.PopClipRect();
+        drawFocus(list, screen);
     }
 
   private:
+    void drawFocus(ImDrawList& list, glm::vec2 screen) const {
+        if (!navigator_ || !navigator_->showing()) return;
+        const UiRect* rect = navigator_->focused()->getComponent<UiRect>();
+        if (!rect) return;
+        const Rect r = rect->screenRect(screen);
+        const float grow = 4.0f;
+        list.AddRect({r.x - grow, r.y - grow}, {r.xMax() + grow, r.yMax() + grow}, IM_COL32(255, 214, 64, 255),
+                     6.0f, 0, 4.0f);
+    }
+
     glm::vec2 windowSize() const {
         int w = 0, h = 0;
         if (window_) SDL_GetWindowSize(window_, &w, &h);
@@ -124,6 +142,7 @@ class UiPass : public OverlayPass {
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<ui::UiPointer> pointer_;
+    FocusNavigator* navigator_ = nullptr;
     ui::UiTextures textures_;
     bool touchOnUi_ = false;  // the finger that is down pressed a button
 };

@@ -47,6 +47,8 @@ struct WindowedBackend::Impl {
     long long screenRevision = 0;
     bool closed = false;
     bool minimized = false;
+    bool backgrounded = false;
+    bool vsyncOn = false;
     bool relativeMouse = false;
     bool cursorShown = true;
     bool f5Pressed = false;
@@ -60,6 +62,9 @@ struct WindowedBackend::Impl {
     bool openPad(int deviceIndex);
     void closePad();
     void syncPointer();
+    void setBackground(bool background);
+    void loadPadMappings(const std::string& dataDir);
+    void applySettings(bool vsyncAllowed);
     void applyScreen(Screen& screen);
     void reportWindowSize(Screen& screen);
     void openPasses(WindowedBackend& backend);
