@@ -56,6 +56,10 @@ PadButton padButtonOf(uint8_t b) {
     }
 }
 
+int mouseButtonOf(uint8_t b) {
+    return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+}
+
 float axisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f, -1.0f, 1.0f);
 }
@@ -118,9 +122,10 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
             break;
     }
 
-    // Top layer first; a pass that takes the event keeps it from the game.
+    // Top layer first; a pass that takes the event keeps it from the game, all but letting go: a
+    // key or button released over an ad that opened meanwhile must not stay held.
     for (auto it = passes.rbegin(); it != passes.rend(); ++it)
-        if (it->pass->handleEvent(engine, &e)) return;
+        if (it->pass->handleEvent(engine, &e)) return releaseOnly(&e);
 
     switch (e.type) {
         case SDL_KEYDOWN: {
@@ -141,11 +146,7 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
-                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                      : -1;
-            mapper.mouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            mapper.mouseButton(mouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -171,6 +172,14 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
         default:
             break;
     }
+}
+
+void WindowedBackend::Impl::releaseOnly(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    if (e.type == SDL_KEYUP) mapper.keyUp(static_cast<int>(e.key.keysym.scancode));
+    if (e.type == SDL_MOUSEBUTTONUP) mapper.mouseButton(mouseButtonOf(e.button.button), false);
+    if (e.type == SDL_CONTROLLERBUTTONUP && pad && e.cbutton.which == padId)
+        mapper.padButton(padButtonOf(e.cbutton.button), false);
 }
 
 bool WindowedBackend::Impl::openPad(int deviceIndex) {

@@ -58,6 +58,7 @@ struct WindowedBackend::Impl {
     // WindowedBackend_events.cpp
     void pollEvents();
     void handleEvent(const void* sdlEvent);
+    void releaseOnly(const void* sdlEvent);
     void samplePad();
     bool openPad(int deviceIndex);
     void closePad();
