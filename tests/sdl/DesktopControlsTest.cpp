@@ -9,6 +9,7 @@
 #include <functional>
 #include <glm/geometric.hpp>
 
+#include "menus/SettingsScreen.h"
 #include "platform/Settings.h"
 #include "platform/sdl/WindowedBackend.h"
 #include "platform/ui/Button.h"
@@ -150,6 +151,20 @@ TEST_F(Desktop, EscapePausesAndEscapeAgainResumes) {
     tapKey(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(shown("Panels/PausePanel"));
     EXPECT_TRUE(engine.input().pointerLocked());
+}
+
+TEST_F(Desktop, TheSettingsScreenOpensFromThePausePanelAndEscapeClosesOnlyIt) {
+    playLevel();
+    tapKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(shown("Panels/PausePanel"));
+    ASSERT_TRUE(focusOn("SettingsButton", [this] { tapKey(SDL_SCANCODE_DOWN); }));
+    tapKey(SDL_SCANCODE_RETURN);
+    auto* screen = objectAt(engine, "SettingsScreen")->getComponent<SettingsScreen>();
+    ASSERT_TRUE(screen->isOpen());
+    EXPECT_EQ(focusedName(), "MusicVolumeDown") << "the focus moves into the screen";
+    tapKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(screen->isOpen());
+    EXPECT_TRUE(shown("Panels/PausePanel")) << "the level stays paused";
 }
 
 // From the main menu into the first level and home again with one kind of control.

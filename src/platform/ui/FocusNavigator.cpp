@@ -78,6 +78,10 @@ Button* FocusNavigator::nearest(const std::vector<Button*>& from, glm::vec2 dir)
 
 void FocusNavigator::beforeFrameStep(float) {
     Input& input = engine_.input();
+    if (held_) {
+        input.consume("Escape");
+        return;
+    }
     if (input.pointerLocked()) {
         showing_ = false;
         return;

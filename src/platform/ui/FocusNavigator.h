@@ -39,6 +39,9 @@ class FocusNavigator : public EngineSystem {
     // Whether the focus should be drawn.
     bool showing() const { return showing_ && focused_; }
     void hide() { showing_ = false; }
+    // A screen listening for any key (rebinding) holds the menu keys meanwhile; the game does not
+    // hear Escape either.
+    void setHeld(bool held) { held_ = held; }
 
   private:
     Button* nearest(const std::vector<Button*>& from, glm::vec2 direction) const;
@@ -46,6 +49,7 @@ class FocusNavigator : public EngineSystem {
     Engine& engine_;
     Handle<Button> focused_;
     bool showing_ = false;
+    bool held_ = false;
 };
 
 }  // namespace vel
