@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/Engine.h"
+#include "platform/UrlOpener.h"
 #include "platform/sdl/OverlayPass.h"
 #include "platform/sdl/UiDraw.h"
 #include "platform/sdl/UiFonts.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/UiPointer.h"
 #include "platform/sdl/UiTextures.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiRect.h"
 
@@ -95,6 +97,11 @@ class UiPass : public OverlayPass {
 
     void beforeFrame(Engine&) override {
         if (pointer_) pointer_->runClicks();
+        // Crisp text: the atlas follows the player's UI size and the display's density.
+        int w = 0, h = 0, drawableW = 0, drawableH = 0;
+        if (window_) SDL_GetWindowSize(window_, &w, &h), SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+        const float density = w > 0 && drawableW > 0 ? static_cast<float>(drawableW) / static_cast<float>(w) : 1.0f;
+        ui::UiFonts::setRasterScale(Canvas::userScale(), density);
     }
 
     void drawUi(Engine& engine, ImDrawList& list, int width, int height) override {
@@ -121,6 +128,7 @@ class UiPass : public OverlayPass {
         }
         while (clips-- > 0) list.PopClipRect();
         drawFocus(list, screen);
+        drawNotice(list, screen, UrlOpener::of(engine).notice());
     }
 
   private:
@@ -132,6 +140,19 @@ class UiPass : public OverlayPass {
         const float grow = 4.0f;
         list.AddRect({r.x - grow, r.y - grow}, {r.xMax() + grow, r.yMax() + grow}, IM_COL32(255, 214, 64, 255),
                      6.0f, 0, 4.0f);
+    }
+
+    // A short message at the bottom of the screen (an address that could not be opened).
+    static void drawNotice(ImDrawList& list, glm::vec2 screen, const std::string& text) {
+        if (text.empty()) return;
+        const float size = 22.0f * Canvas().scaleFactor(screen);
+        ImFont* font = ui::UiFonts::pick(size, false);
+        const ImVec2 extent = font->CalcTextSizeA(size, screen.x, 0.0f, text.c_str());
+        const ImVec2 at{(screen.x - extent.x) * 0.5f, screen.y * 0.82f};
+        const float pad = size * 0.6f;
+        list.AddRectFilled({at.x - pad, at.y - pad}, {at.x + extent.x + pad, at.y + extent.y + pad},
+                           IM_COL32(20, 24, 32, 230), pad);
+        list.AddText(font, size, at, IM_COL32(255, 255, 255, 255), text.c_str());
     }
 
     glm::vec2 windowSize() const {
