@@ -30,6 +30,12 @@ class Input {
     int lastKeyPressed() const { return lastKeyPressed_; }
     void setLastKeyPressed(int scancode) { lastKeyPressed_ = scancode; }
 
+    // The player's controls: while they are off (a panel is up, the level is paused or over) the
+    // joystick axes and the device movement axes read 0 whatever any device holds, so nothing
+    // steers the animal. A scene load switches them on again.
+    bool playerControls() const { return playerControls_; }
+    void setPlayerControls(bool on) { playerControls_ = on; }
+
     bool pointerLocked() const { return pointerLocked_; }
     bool pointerVisible() const { return pointerVisible_; }
     void setPointerLocked(bool locked) { pointerLocked_ = locked; }
@@ -43,6 +49,7 @@ class Input {
     std::unordered_map<std::string, float> deviceAxes_;
     std::unordered_set<std::string> held_, pressed_, released_;
     int lastKeyPressed_ = 0;
+    bool playerControls_ = true;
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;
 };

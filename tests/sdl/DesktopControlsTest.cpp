@@ -90,7 +90,7 @@ TEST_F(Desktop, HoldingDForASecondTurnsTheAnimalByItsTurningRate) {
     frames(60);
     postKeyAt(SDL_SCANCODE_D, SDLK_d, false);
     frames(2);
-    EXPECT_NEAR(turnedBetween(before, yawOf(*player)), MyEagelController::kWalkTurnRate, 1.0f);
+    EXPECT_NEAR(turnedBetween(before, yawOf(*player)), player->getComponent<MyEagelController>()->walkTurnRate, 1.0f);
 }
 
 TEST_F(Desktop, TheKeyInTheWPositionMovesForwardWhateverTheLayoutCallsIt) {
@@ -113,7 +113,7 @@ TEST_F(Desktop, TheKeyInTheWPositionMovesForwardWhateverTheLayoutCallsIt) {
         const glm::vec3 moved = player->transform().position() - start;
         const float ahead = glm::dot(glm::vec2(moved.x, moved.z), glm::normalize(glm::vec2(facing.x, facing.z)));
         if (c.forward)
-            EXPECT_NEAR(ahead, MyEagelController::kWalkSpeed, 0.3f);
+            EXPECT_NEAR(ahead, player->getComponent<MyEagelController>()->walkSpeed, 0.3f);
         else
             EXPECT_LT(glm::length(glm::vec2(moved.x, moved.z)), 0.1f);
     }
