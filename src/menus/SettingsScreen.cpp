@@ -126,28 +126,43 @@ void SettingsScreen::build() {
     auto* windowRect = window->addComponent<UiRect>();
     windowRect->sizeDelta = {kWindowWidth, kWindowHeight};
     window->addComponent<Image>()->color = {0.12f, 0.16f, 0.24f, 0.97f};
-    label(element(window, "Title", 0.0f, 14.0f, kWindowWidth, 50.0f), "Settings", 36, TextAnchor::MiddleCenter);
+    label(element(window, "Title", 0.0f, 14.0f, kWindowWidth, 50.0f), "Settings", 36,
+          TextAnchor::MiddleCenter);
 
-    addSlider(window, 0, "MusicVolume", "Music volume", {{}, {}, [&s] { return s.musicVolume(); }, 0, 100, ""},
-              [&s](int v) { s.setMusicVolume(v); }, kVolumeStep);
-    addSlider(window, 1, "EffectsVolume", "Effects volume",
-              {{}, {}, [&s] { return s.effectsVolume(); }, 0, 100, ""}, [&s](int v) { s.setEffectsVolume(v); },
-              kVolumeStep);
-    addSlider(window, 2, "MouseSensitivity", "Mouse sensitivity",
-              {{}, {}, [&s] { return s.mouseSensitivity(); }, Settings::kMinSensitivity, Settings::kMaxSensitivity, "%"},
-              [&s](int v) { s.setMouseSensitivity(v); }, kSensitivityStep);
-    addToggle(window, 3, "InvertLook", "Invert vertical look", [&s] { return onOff(s.invertLook()); },
-              [&s] { s.setInvertLook(!s.invertLook()); });
-    addToggle(window, 4, "CameraSteers", "Camera steers the animal", [&s] { return onOff(s.cameraSteers()); },
-              [&s] { s.setCameraSteers(!s.cameraSteers()); });
-    addSlider(window, 5, "UiScale", "Text and UI size",
-              {{}, {}, [&s] { return s.uiScale(); }, Settings::kMinUiScale, Settings::kMaxUiScale, "%"},
-              [&s](int v) { s.setUiScale(v); }, kUiScaleStep);
-    addToggle(window, 6, "FullScreen", "Full screen", [&e] { return onOff(Screen::of(e).fullScreen()); },
-              [&s, &e] { s.setFullScreen(!Screen::of(e).fullScreen()); });
-    addToggle(window, 7, "Vsync", "Vsync", [&s] { return onOff(s.vsync()); }, [&s] { s.setVsync(!s.vsync()); });
-    addToggle(window, 8, "PauseOnFocusLoss", "Pause in the background",
-              [&s] { return onOff(s.pauseOnFocusLoss()); }, [&s] { s.setPauseOnFocusLoss(!s.pauseOnFocusLoss()); });
+    addSlider(
+        window, 0, "MusicVolume", "Music volume", {{}, {}, [&s] { return s.musicVolume(); }, 0, 100, ""},
+        [&s](int v) { s.setMusicVolume(v); }, kVolumeStep);
+    addSlider(
+        window, 1, "EffectsVolume", "Effects volume",
+        {{}, {}, [&s] { return s.effectsVolume(); }, 0, 100, ""}, [&s](int v) { s.setEffectsVolume(v); },
+        kVolumeStep);
+    addSlider(
+        window, 2, "MouseSensitivity", "Mouse sensitivity",
+        {{},
+         {},
+         [&s] { return s.mouseSensitivity(); },
+         Settings::kMinSensitivity,
+         Settings::kMaxSensitivity,
+         "%"},
+        [&s](int v) { s.setMouseSensitivity(v); }, kSensitivityStep);
+    addToggle(
+        window, 3, "InvertLook", "Invert vertical look", [&s] { return onOff(s.invertLook()); },
+        [&s] { s.setInvertLook(!s.invertLook()); });
+    addToggle(
+        window, 4, "CameraSteers", "Camera steers the animal", [&s] { return onOff(s.cameraSteers()); },
+        [&s] { s.setCameraSteers(!s.cameraSteers()); });
+    addSlider(
+        window, 5, "UiScale", "Text and UI size",
+        {{}, {}, [&s] { return s.uiScale(); }, Settings::kMinUiScale, Settings::kMaxUiScale, "%"},
+        [&s](int v) { s.setUiScale(v); }, kUiScaleStep);
+    addToggle(
+        window, 6, "FullScreen", "Full screen", [&e] { return onOff(Screen::of(e).fullScreen()); },
+        [&s, &e] { s.setFullScreen(!Screen::of(e).fullScreen()); });
+    addToggle(
+        window, 7, "Vsync", "Vsync", [&s] { return onOff(s.vsync()); }, [&s] { s.setVsync(!s.vsync()); });
+    addToggle(
+        window, 8, "PauseOnFocusLoss", "Pause in the background",
+        [&s] { return onOff(s.pauseOnFocusLoss()); }, [&s] { s.setPauseOnFocusLoss(!s.pauseOnFocusLoss()); });
 
     label(element(window, "KeysTitle", kKeysX, kRowTop - 44.0f, kKeysWidth, 36.0f), "Keys", 26,
           TextAnchor::MiddleLeft);
@@ -195,7 +210,8 @@ bool SettingsScreen::isOpen() const {
 void SettingsScreen::refresh() {
     for (const Slider& s : sliders_) {
         const int v = s.get();
-        if (Image* f = s.fill.get()) f->setFillAmount(static_cast<float>(v - s.min) / static_cast<float>(s.max - s.min));
+        if (Image* f = s.fill.get())
+            f->setFillAmount(static_cast<float>(v - s.min) / static_cast<float>(s.max - s.min));
         if (Text* t = s.value.get()) t->text = std::to_string(v) + s.unit;
     }
     for (const Toggle& t : toggles_)

@@ -61,8 +61,8 @@ class SettingsScreen : public Component {
     Text* label(Object* o, const std::string& text, int size, TextAnchor alignment);
     Button* button(Object* parent, const std::string& name, float x, float y, float w, float h,
                    const std::string& caption, std::function<void()> onClick);
-    void addSlider(Object* window, int row, const std::string& name, const std::string& caption, Slider slider,
-                   std::function<void(int)> set, int step);
+    void addSlider(Object* window, int row, const std::string& name, const std::string& caption,
+                   Slider slider, std::function<void(int)> set, int step);
     void addToggle(Object* window, int row, const std::string& name, const std::string& caption,
                    std::function<std::string()> get, std::function<void()> flip);
     void refresh();

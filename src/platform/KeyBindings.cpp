@@ -41,30 +41,48 @@ std::string usName(int code) {
     if (code == 39) return "0";
     if (code >= 58 && code <= 69) return "F" + std::to_string(code - 57);
     switch (code) {
-        case 40: return "Return";
-        case 41: return "Escape";
-        case 42: return "Backspace";
-        case 43: return "Tab";
-        case 44: return "Space";
-        case 79: return "Right";
-        case 80: return "Left";
-        case 81: return "Down";
-        case 82: return "Up";
-        case 88: return "Keypad Enter";
-        case 224: return "Left Ctrl";
-        case 225: return "Left Shift";
-        case 226: return "Left Alt";
-        case 228: return "Right Ctrl";
-        case 229: return "Right Shift";
-        case 230: return "Right Alt";
-        default: return "Key " + std::to_string(code);
+        case 40:
+            return "Return";
+        case 41:
+            return "Escape";
+        case 42:
+            return "Backspace";
+        case 43:
+            return "Tab";
+        case 44:
+            return "Space";
+        case 79:
+            return "Right";
+        case 80:
+            return "Left";
+        case 81:
+            return "Down";
+        case 82:
+            return "Up";
+        case 88:
+            return "Keypad Enter";
+        case 224:
+            return "Left Ctrl";
+        case 225:
+            return "Left Shift";
+        case 226:
+            return "Left Alt";
+        case 228:
+            return "Right Ctrl";
+        case 229:
+            return "Right Shift";
+        case 230:
+            return "Right Alt";
+        default:
+            return "Key " + std::to_string(code);
     }
 }
 
 }  // namespace
 
 void KeyBindings::reset() {
-    for (int i = 0; i < kActionCount; ++i) keys_[static_cast<size_t>(i)] = actionInfo()[static_cast<size_t>(i)].defaults;
+    for (int i = 0; i < kActionCount; ++i)
+        keys_[static_cast<size_t>(i)] = actionInfo()[static_cast<size_t>(i)].defaults;
 }
 
 void KeyBindings::rebind(Action a, int code) {

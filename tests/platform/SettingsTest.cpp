@@ -37,7 +37,8 @@ TEST(KeyBindingsText, RoundTripsAndRefusesBadTextWholeNamingWhatIsWrong) {
 
 TEST(KeyBindingsNames, AreTheLayoutsOnceTheWindowNamesThem) {
     EXPECT_EQ(KeyBindings::keyName(scancode::kW), "W");
-    KeyBindings::setKeyNamer([](int code) { return code == scancode::kW ? std::string("Z") : std::string(); });
+    KeyBindings::setKeyNamer(
+        [](int code) { return code == scancode::kW ? std::string("Z") : std::string(); });
     EXPECT_EQ(KeyBindings::keyName(scancode::kW), "Z");
     EXPECT_EQ(KeyBindings::keyName(scancode::kSpace), "Space");  // unnamed by the layout: the US name
     KeyBindings::setKeyNamer(nullptr);

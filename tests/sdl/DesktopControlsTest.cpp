@@ -71,7 +71,8 @@ struct Desktop : ::testing::Test {
         frames(70);
         tapKey(SDL_SCANCODE_RETURN);
         frames(2);
-        ASSERT_TRUE(objectAt(engine, "HUD")->getComponent<Canvas>()->enabled()) << "the start panel took Return";
+        ASSERT_TRUE(objectAt(engine, "HUD")->getComponent<Canvas>()->enabled())
+            << "the start panel took Return";
         player = engine.findWithTag("Player");
         ASSERT_NE(player, nullptr);
     }
@@ -90,7 +91,8 @@ TEST_F(Desktop, HoldingDForASecondTurnsTheAnimalByItsTurningRate) {
     frames(60);
     postKeyAt(SDL_SCANCODE_D, SDLK_d, false);
     frames(2);
-    EXPECT_NEAR(turnedBetween(before, yawOf(*player)), player->getComponent<MyEagelController>()->walkTurnRate, 1.0f);
+    EXPECT_NEAR(turnedBetween(before, yawOf(*player)),
+                player->getComponent<MyEagelController>()->walkTurnRate, 1.0f);
 }
 
 TEST_F(Desktop, TheKeyInTheWPositionMovesForwardWhateverTheLayoutCallsIt) {
@@ -111,7 +113,8 @@ TEST_F(Desktop, TheKeyInTheWPositionMovesForwardWhateverTheLayoutCallsIt) {
         postKeyAt(c.scancode, c.keycode, false);
         frames(2);
         const glm::vec3 moved = player->transform().position() - start;
-        const float ahead = glm::dot(glm::vec2(moved.x, moved.z), glm::normalize(glm::vec2(facing.x, facing.z)));
+        const float ahead =
+            glm::dot(glm::vec2(moved.x, moved.z), glm::normalize(glm::vec2(facing.x, facing.z)));
         if (c.forward)
             EXPECT_NEAR(ahead, player->getComponent<MyEagelController>()->walkSpeed, 0.3f);
         else
@@ -207,8 +210,9 @@ void menuToLevelAndBack(Desktop& t, const Controls& c) {
 }
 
 TEST_F(Desktop, TheKeyboardAloneGoesFromTheMainMenuIntoALevelAndBack) {
-    menuToLevelAndBack(*this, {[this] { tapKey(SDL_SCANCODE_RETURN); }, [this] { tapKey(SDL_SCANCODE_ESCAPE); },
-                               [this] { tapKey(SDL_SCANCODE_DOWN); }, [this] { tapKey(SDL_SCANCODE_ESCAPE); }});
+    menuToLevelAndBack(*this,
+                       {[this] { tapKey(SDL_SCANCODE_RETURN); }, [this] { tapKey(SDL_SCANCODE_ESCAPE); },
+                        [this] { tapKey(SDL_SCANCODE_DOWN); }, [this] { tapKey(SDL_SCANCODE_ESCAPE); }});
 }
 
 TEST_F(Desktop, AGamepadAloneGoesFromTheMainMenuIntoALevelAndBack) {
@@ -216,9 +220,9 @@ TEST_F(Desktop, AGamepadAloneGoesFromTheMainMenuIntoALevelAndBack) {
     ASSERT_TRUE(pad.attached()) << SDL_GetError();
     frames(2);  // the pad is plugged in while the game runs
     auto tap = [&](int b) { pad.tap(b, [this] { frames(1); }); };
-    menuToLevelAndBack(*this, {[&] { tap(SDL_CONTROLLER_BUTTON_A); }, [&] { tap(SDL_CONTROLLER_BUTTON_B); },
-                               [&] { tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN); },
-                               [&] { tap(SDL_CONTROLLER_BUTTON_START); }});
+    menuToLevelAndBack(
+        *this, {[&] { tap(SDL_CONTROLLER_BUTTON_A); }, [&] { tap(SDL_CONTROLLER_BUTTON_B); },
+                [&] { tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&] { tap(SDL_CONTROLLER_BUTTON_START); }});
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ TEST_F(Mapped, KeysPressTheirNamedButtonsAndTheirRawNames) {
     struct Case {
         Key key;
         const char* button;
-    } cases[] = {{kSpace, "Jump"},    {kJ, "Attack1"}, {kK, "Attack2"}, {kShift, "Boost"},
-                 {kEscape, "Escape"}, {kF5, "F5"},     {kM, "m"},       {kEscape, "UiBack"},
+    } cases[] = {{kSpace, "Jump"},    {kJ, "Attack1"},
+                 {kK, "Attack2"},     {kShift, "Boost"},
+                 {kEscape, "Escape"}, {kF5, "F5"},
+                 {kM, "m"},           {kEscape, "UiBack"},
                  {kUp, "UiUp"},       {{scancode::kReturn, "return"}, "UiSubmit"}};
     for (const Case& c : cases) {
         down(c.key);
@@ -85,8 +87,8 @@ TEST_F(Mapped, MovementKeysDriveTheJoystickAxesAndRestAtExactlyZero) {
         std::vector<Key> keys;
         float horizontal, vertical;
     } cases[] = {
-        {{}, 0.0f, 0.0f},      {{kW}, 0.0f, 1.0f},     {{kUp}, 0.0f, 1.0f},       {{kS}, 0.0f, -1.0f},
-        {{kA}, -1.0f, 0.0f},   {{kRight}, 1.0f, 0.0f}, {{kW, kD}, 1.0f, 1.0f},    {{kA, kD}, 0.0f, 0.0f},
+        {{}, 0.0f, 0.0f},        {{kW}, 0.0f, 1.0f},        {{kUp}, 0.0f, 1.0f},    {{kS}, 0.0f, -1.0f},
+        {{kA}, -1.0f, 0.0f},     {{kRight}, 1.0f, 0.0f},    {{kW, kD}, 1.0f, 1.0f}, {{kA, kD}, 0.0f, 0.0f},
         {{kW, kUp}, 0.0f, 1.0f}, {{kDown, kW}, 0.0f, 0.0f},
     };
     for (bool cameraSteers : {false, true}) {

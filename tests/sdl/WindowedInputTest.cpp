@@ -135,8 +135,10 @@ TEST(PadMappings, ComeFromTheDataFoldersFileAndTheEnvironment) {
     world.dir.write("data/gamecontrollerdb.txt",
                     std::string("# pads a player added\n") + fromFile +
                         ",Velmora File Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,platform:Linux,\n");
-    setenv("SDL_GAMECONTROLLERCONFIG",
-           (std::string(fromEnv) + ",Velmora Env Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,").c_str(), 1);
+    setenv(
+        "SDL_GAMECONTROLLERCONFIG",
+        (std::string(fromEnv) + ",Velmora Env Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,").c_str(),
+        1);
     WindowedConfig config;
     config.vsync = false;
     config.registeredPasses = false;

@@ -206,7 +206,8 @@ void InputMapper::stickNavigation(glm::vec2 stick, float dt) {
 void InputMapper::finishFrame(float deltaTime) {
     const glm::vec2 left = sticks_[static_cast<int>(PadStick::Left)];
     stickNavigation(left, deltaTime);
-    const float horizontal = std::clamp(actionAxis(Action::TurnRight, Action::TurnLeft) + left.x, -1.0f, 1.0f);
+    const float horizontal =
+        std::clamp(actionAxis(Action::TurnRight, Action::TurnLeft) + left.x, -1.0f, 1.0f);
     const float vertical = std::clamp(actionAxis(Action::Forward, Action::Back) + left.y, -1.0f, 1.0f);
     const bool steers = scheme_.cameraSteers;
     input_.setDeviceAxis("Horizontal", steers ? horizontal : 0.0f);

@@ -99,8 +99,10 @@ class UiPass : public OverlayPass {
         if (pointer_) pointer_->runClicks();
         // Crisp text: the atlas follows the player's UI size and the display's density.
         int w = 0, h = 0, drawableW = 0, drawableH = 0;
-        if (window_) SDL_GetWindowSize(window_, &w, &h), SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
-        const float density = w > 0 && drawableW > 0 ? static_cast<float>(drawableW) / static_cast<float>(w) : 1.0f;
+        if (window_)
+            SDL_GetWindowSize(window_, &w, &h), SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+        const float density =
+            w > 0 && drawableW > 0 ? static_cast<float>(drawableW) / static_cast<float>(w) : 1.0f;
         ui::UiFonts::setRasterScale(Canvas::userScale(), density);
     }
 
@@ -138,8 +140,8 @@ class UiPass : public OverlayPass {
         if (!rect) return;
         const Rect r = rect->screenRect(screen);
         const float grow = 4.0f;
-        list.AddRect({r.x - grow, r.y - grow}, {r.xMax() + grow, r.yMax() + grow}, IM_COL32(255, 214, 64, 255),
-                     6.0f, 0, 4.0f);
+        list.AddRect({r.x - grow, r.y - grow}, {r.xMax() + grow, r.yMax() + grow},
+                     IM_COL32(255, 214, 64, 255), 6.0f, 0, 4.0f);
     }
 
     // A short message at the bottom of the screen (an address that could not be opened).

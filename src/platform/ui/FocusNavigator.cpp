@@ -14,8 +14,8 @@ namespace vel {
 
 namespace {
 
-constexpr float kShadeShare = 0.9f;        // a button this share of the screen is a shade
-constexpr float kSidewaysWeight = 2.0f;    // how much a sideways offset counts against a candidate
+constexpr float kShadeShare = 0.9f;      // a button this share of the screen is a shade
+constexpr float kSidewaysWeight = 2.0f;  // how much a sideways offset counts against a candidate
 
 glm::vec2 centreOf(const Button& b, glm::vec2 screen) {
     return b.getComponent<UiRect>()->screenRect(screen).center();
@@ -50,10 +50,12 @@ std::vector<Button*> FocusNavigator::candidates() const {
         if (c.x < 0.0f || c.y < 0.0f || c.x >= screen.x || c.y >= screen.y) continue;
         if (Button::at(engine_, c, screen) != b) continue;
         const Canvas* root = Canvas::rootOf(b->object());
-        const long layer = static_cast<long>(std::find(canvases.begin(), canvases.end(), root) - canvases.begin());
+        const long layer =
+            static_cast<long>(std::find(canvases.begin(), canvases.end(), root) - canvases.begin());
         ranked.push_back({-layer * 100000 + order, b});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Button*> out;
     for (const auto& [rank, b] : ranked) out.push_back(b);
     return out;
@@ -113,7 +115,10 @@ void FocusNavigator::beforeFrameStep(float) {
         return;
     }
     if (!wasShowing) return;  // the first key only shows where the focus is
-    const glm::vec2 dir = up ? glm::vec2(0, -1) : down ? glm::vec2(0, 1) : left ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+    const glm::vec2 dir = up     ? glm::vec2(0, -1)
+                          : down ? glm::vec2(0, 1)
+                          : left ? glm::vec2(-1, 0)
+                                 : glm::vec2(1, 0);
     if (Button* next = nearest(buttons, dir)) focused_ = next;
 }
 
