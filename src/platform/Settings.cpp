@@ -32,10 +32,6 @@ int Settings::readInt(const char* key, int fallback, int min, int max) const {
     return v;
 }
 
-void Settings::writeInt(const char* key, int value) {
-    engine_.store().setInt(key, value);
-}
-
 void Settings::load() {
     musicVolume_ = readInt(kMusicVolumeKey, 100, 0, 100);
     effectsVolume_ = readInt(kEffectsVolumeKey, 100, 0, 100);
@@ -58,51 +54,54 @@ void Settings::load() {
     if (engine_.store().hasKey(kFullScreenKey)) applyDisplay();
 }
 
+void Settings::write(int& field, const char* key, int value, int min, int max) {
+    field = std::clamp(value, min, max);
+    engine_.store().setInt(key, field);
+}
+void Settings::write(bool& field, const char* key, bool on) {
+    field = on;
+    engine_.store().setInt(key, on ? 1 : 0);
+}
+void Settings::writeKeys() {
+    engine_.store().setString(kKeysKey, keys_.toText());
+}
+
 void Settings::setMusicVolume(int v) {
-    musicVolume_ = std::clamp(v, 0, 100);
-    writeInt(kMusicVolumeKey, musicVolume_);
+    write(musicVolume_, kMusicVolumeKey, v, 0, 100);
 }
 void Settings::setEffectsVolume(int v) {
-    effectsVolume_ = std::clamp(v, 0, 100);
-    writeInt(kEffectsVolumeKey, effectsVolume_);
+    write(effectsVolume_, kEffectsVolumeKey, v, 0, 100);
 }
 void Settings::setMouseSensitivity(int percent) {
-    mouseSensitivity_ = std::clamp(percent, kMinSensitivity, kMaxSensitivity);
-    writeInt(kMouseSensitivityKey, mouseSensitivity_);
+    write(mouseSensitivity_, kMouseSensitivityKey, percent, kMinSensitivity, kMaxSensitivity);
 }
 void Settings::setInvertLook(bool on) {
-    invertLook_ = on;
-    writeInt(kInvertLookKey, on ? 1 : 0);
+    write(invertLook_, kInvertLookKey, on);
 }
 void Settings::setCameraSteers(bool on) {
-    cameraSteers_ = on;
-    writeInt(kCameraSteersKey, on ? 1 : 0);
+    write(cameraSteers_, kCameraSteersKey, on);
 }
 void Settings::rebind(Action a, int code) {
     keys_.rebind(a, code);
-    engine_.store().setString(kKeysKey, keys_.toText());
+    writeKeys();
 }
 void Settings::resetKeys() {
     keys_.reset();
-    engine_.store().setString(kKeysKey, keys_.toText());
+    writeKeys();
 }
 void Settings::setUiScale(int percent) {
-    uiScale_ = std::clamp(percent, kMinUiScale, kMaxUiScale);
-    writeInt(kUiScaleKey, uiScale_);
+    write(uiScale_, kUiScaleKey, percent, kMinUiScale, kMaxUiScale);
     Canvas::setUserScale(uiScale_ / 100.0f);
 }
 void Settings::setFullScreen(bool on) {
-    fullScreen_ = on;
-    writeInt(kFullScreenKey, on ? 1 : 0);
+    write(fullScreen_, kFullScreenKey, on);
     applyDisplay();
 }
 void Settings::setVsync(bool on) {
-    vsync_ = on;
-    writeInt(kVsyncKey, on ? 1 : 0);
+    write(vsync_, kVsyncKey, on);
 }
 void Settings::setPauseOnFocusLoss(bool on) {
-    pauseOnFocusLoss_ = on;
-    writeInt(kPauseOnFocusLossKey, on ? 1 : 0);
+    write(pauseOnFocusLoss_, kPauseOnFocusLossKey, on);
 }
 
 void Settings::applyDisplay() {

@@ -72,7 +72,10 @@ class Settings : public EngineSystem {
 
   private:
     int readInt(const char* key, int fallback, int min, int max) const;
-    void writeInt(const char* key, int value);
+    // Sets the field and writes it through to the store.
+    void write(int& field, const char* key, int value, int min, int max);
+    void write(bool& field, const char* key, bool on);
+    void writeKeys();
     void applyDisplay();
 
     Engine& engine_;

@@ -17,72 +17,33 @@ const char* const kPadButtonNames[] = {"joystick button 0", "joystick button 1",
 }  // namespace
 
 std::vector<std::string> InputMapper::namesForPadButton(PadButton b) const {
+    static const std::map<PadButton, std::vector<std::string>> kNames{
+        {PadButton::A, {"Jump", "UiSubmit"}},  {PadButton::X, {"Attack1"}},
+        {PadButton::B, {"Attack2", "UiBack"}}, {PadButton::RightShoulder, {"Boost"}},
+        {PadButton::Start, {"Escape"}},        {PadButton::DpadUp, {"UiUp"}},
+        {PadButton::DpadDown, {"UiDown"}},     {PadButton::DpadLeft, {"UiLeft"}},
+        {PadButton::DpadRight, {"UiRight"}},
+    };
     std::vector<std::string> names;
     if (static_cast<int>(b) < 8) names.push_back(kPadButtonNames[static_cast<int>(b)]);
-    switch (b) {
-        case PadButton::A:
-            names.insert(names.end(), {"Jump", "UiSubmit"});
-            break;
-        case PadButton::X:
-            names.push_back("Attack1");
-            break;
-        case PadButton::B:
-            names.insert(names.end(), {"Attack2", "UiBack"});
-            if (!input_.pointerLocked()) names.push_back("Escape");
-            break;
-        case PadButton::RightShoulder:
-            names.push_back("Boost");
-            break;
-        case PadButton::Start:
-            names.push_back("Escape");
-            break;
-        case PadButton::DpadUp:
-            names.push_back("UiUp");
-            break;
-        case PadButton::DpadDown:
-            names.push_back("UiDown");
-            break;
-        case PadButton::DpadLeft:
-            names.push_back("UiLeft");
-            break;
-        case PadButton::DpadRight:
-            names.push_back("UiRight");
-            break;
-        default:
-            break;
-    }
+    if (auto it = kNames.find(b); it != kNames.end())
+        names.insert(names.end(), it->second.begin(), it->second.end());
+    if (b == PadButton::B && !input_.pointerLocked()) names.push_back("Escape");
     return names;
 }
 
 std::vector<std::string> InputMapper::namesForKey(int code, const std::string& layoutName) const {
+    // The menu keys stay where they are whatever the player binds.
+    static const std::map<int, const char*> kMenuNames{
+        {scancode::kUp, "UiUp"},       {scancode::kDown, "UiDown"},     {scancode::kLeft, "UiLeft"},
+        {scancode::kRight, "UiRight"}, {scancode::kReturn, "UiSubmit"}, {scancode::kKeypadEnter, "UiSubmit"},
+        {scancode::kEscape, "UiBack"},
+    };
     std::vector<std::string> names;
     if (!layoutName.empty()) names.push_back(layoutName);
     for (Action a : scheme_.keys.actionsFor(code))
         if (const char* button = KeyBindings::buttonOf(a)) names.push_back(button);
-    using namespace scancode;
-    switch (code) {
-        case kUp:
-            names.push_back("UiUp");
-            break;
-        case kDown:
-            names.push_back("UiDown");
-            break;
-        case kLeft:
-            names.push_back("UiLeft");
-            break;
-        case kRight:
-            names.push_back("UiRight");
-            break;
-        case kReturn:
-        case kKeypadEnter:
-            names.push_back("UiSubmit");
-            break;
-        case kEscape:
-            names.push_back("UiBack");
-            break;
-        default:
-            break;
-    }
+    if (auto it = kMenuNames.find(code); it != kMenuNames.end()) names.push_back(it->second);
     if (layoutName == "f5") names.push_back("F5");
     return names;
 }

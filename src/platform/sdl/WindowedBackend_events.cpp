@@ -100,6 +100,8 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimized = false;
+                    // Back with the keyboard's focus: no focus event may follow.
+                    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) setBackground(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     mapper.releaseAll();
@@ -116,7 +118,12 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
             if (!pad) openPad(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad && e.cdevice.which == padId) closePad();
+            if (pad && e.cdevice.which == padId) {
+                closePad();
+                // Another pad still plugged in takes over.
+                for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i)
+                    if (SDL_IsGameController(i)) openPad(i);
+            }
             break;
         default:
             break;
@@ -133,8 +140,9 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
             const std::string name = keyName(e.key.keysym.sym);
             mapper.keyDown(static_cast<int>(e.key.keysym.scancode), name);
             if (name == "f5") f5Pressed = true;
-            if (engine.input().pressed("Escape")) {
-                // Escape always gives the pointer back; the game hears the press as well.
+            if (engine.input().pressed("Escape") || name == "escape") {
+                // Escape (and the key bound to pause) always gives the pointer back; the game hears
+                // the press as well.
                 engine.input().setPointerLocked(false);
                 engine.input().setPointerVisible(true);
                 syncPointer();
