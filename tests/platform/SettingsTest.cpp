@@ -60,5 +60,19 @@ TEST(StoredSettings, OutOfRangeOrUnreadableValuesFallBackAndTheStoredTextIsKept)
     Canvas::setUserScale(1.0f);
 }
 
+TEST(StoredSettings, SoundGainsFollowTheVolumesAndDropInTheBackground) {
+    TestWorld world;
+    Settings& s = Settings::of(*world);
+    s.setMusicVolume(50);
+    s.setEffectsVolume(80);
+    EXPECT_FLOAT_EQ(s.musicGain(), 0.5f);
+    EXPECT_FLOAT_EQ(s.effectsGain(), 0.8f);
+    s.setBackgrounded(true);
+    EXPECT_FLOAT_EQ(s.musicGain(), 0.5f * Settings::kBackgroundGain);
+    EXPECT_FLOAT_EQ(s.effectsGain(), 0.8f * Settings::kBackgroundGain);
+    s.setMusicVolume(140);
+    EXPECT_EQ(s.musicVolume(), 100);
+}
+
 }  // namespace
 }  // namespace vel::test

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
+#include "player/ARPGcameraC.h"
 #include "player/MyEagelController.h"
 #include "sdl/WindowTestSupport.h"
 #include "support/SceneDriver.h"
@@ -93,6 +94,18 @@ TEST_F(Desktop, HoldingDForASecondTurnsTheAnimalByItsTurningRate) {
     frames(2);
     EXPECT_NEAR(turnedBetween(before, yawOf(*player)),
                 player->getComponent<MyEagelController>()->walkTurnRate, 1.0f);
+}
+
+TEST_F(Desktop, WhenTheCameraSteersMovingTurnsTheAnimalToTheCamerasHeading) {
+    Settings::of(engine).setCameraSteers(true);
+    playLevel();
+    auto* camera = engine.findWithTag("MainCamera")->getComponent<ARPGcameraC>();
+    ASSERT_NE(camera, nullptr);
+    postKeyAt(SDL_SCANCODE_D, SDLK_d, true);
+    frames(60);
+    postKeyAt(SDL_SCANCODE_D, SDLK_d, false);
+    frames(2);
+    EXPECT_NEAR(turnedBetween(camera->yaw(), yawOf(*player)), 0.0f, 1.0f);
 }
 
 TEST_F(Desktop, TheKeyInTheWPositionMovesForwardWhateverTheLayoutCallsIt) {
