@@ -1,6 +1,7 @@
 #include "menus/SettingsScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
@@ -81,11 +82,21 @@ void SettingsScreen::addSlider(Object* window, int row, const std::string& name,
     const int min = slider.min, max = slider.max;
     button(window, name + "Down", kControlsX, y, 44.0f, kRowHeight, "-",
            [=] { set(std::clamp(get() - step, min, max)); });
-    Object* track = element(window, name + "Track", kControlsX + 54.0f, y + 14.0f, 170.0f, 12.0f);
-    auto* trackImage = track->addComponent<Image>();
-    trackImage->color = {0.08f, 0.1f, 0.14f, 1.0f};
-    trackImage->raycastTarget = false;
-    Object* fill = element(track, "Fill", 0.0f, 0.0f, 170.0f, 12.0f);
+    // A click on the bar sets the value at that spot, to the nearest step.
+    Object* track = element(window, name + "Track", kControlsX + 54.0f, y + 8.0f, 170.0f, 24.0f);
+    track->addComponent<Image>()->color = {0.08f, 0.1f, 0.14f, 1.0f};
+    UiRect* trackRect = track->getComponent<UiRect>();
+    auto* trackButton = track->addComponent<Button>();
+    trackButton->focusable = false;  // the keys have the - and + buttons
+    trackButton->addListener([=, this] {
+        const Rect r = trackRect->screenRect();
+        if (r.width <= 0.0f) return;
+        const float share = std::clamp((engine().input().pointerPosition().x - r.x) / r.width, 0.0f, 1.0f);
+        const int raw =
+            min + static_cast<int>(std::lround(share * static_cast<float>(max - min) / step)) * step;
+        set(std::clamp(raw, min, max));
+    });
+    Object* fill = element(track, "Fill", 0.0f, 6.0f, 170.0f, 12.0f);
     auto* fillImage = fill->addComponent<Image>();
     fillImage->color = {0.95f, 0.75f, 0.25f, 1.0f};
     fillImage->type = ImageType::Filled;

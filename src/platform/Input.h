@@ -2,6 +2,7 @@
 // Input as the game reads it: named axes (the on-screen joystick's "Horizontal" and "Vertical",
 // the device axes "Mouse X", "Mouse Y", "Mouse ScrollWheel"), named buttons and keys, and the
 // pointer's lock. Backends (headless scripts, SDL) write it before each frame's steps.
+#include <glm/vec2.hpp>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +37,10 @@ class Input {
     bool playerControls() const { return playerControls_; }
     void setPlayerControls(bool on) { playerControls_ = on; }
 
+    // Where the mouse is in the window (pixels, origin top left), for UI that needs the spot.
+    glm::vec2 pointerPosition() const { return pointerPosition_; }
+    void setPointerPosition(glm::vec2 at) { pointerPosition_ = at; }
+
     bool pointerLocked() const { return pointerLocked_; }
     bool pointerVisible() const { return pointerVisible_; }
     void setPointerLocked(bool locked) { pointerLocked_ = locked; }
@@ -49,6 +54,7 @@ class Input {
     std::unordered_map<std::string, float> deviceAxes_;
     std::unordered_set<std::string> held_, pressed_, released_;
     int lastKeyPressed_ = 0;
+    glm::vec2 pointerPosition_{0.0f};
     bool playerControls_ = true;
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "support/SceneDriver.h"
 #include "support/TestWorld.h"
 
@@ -102,6 +103,18 @@ TEST_F(SettingsScreenPlay, AKeyTakenByAnotherActionShowsTheConflictUntilTheKeysA
     tap(engine, "ResetKeys");
     EXPECT_EQ(textAt(engine, std::string(kWindow) + "KeyJump/Label"), "Jump: Space");
     EXPECT_EQ(Settings::of(engine).keys(), KeyBindings());
+}
+
+TEST_F(SettingsScreenPlay, AClickOnASlidersBarSetsTheValueThereToTheNearestStep) {
+    PlaySession run(dir);
+    Engine& engine = *run.engine;
+    openFromTheMenu(engine);
+    const Rect bar =
+        objectAt(engine, std::string(kWindow) + "MusicVolumeTrack")->getComponent<UiRect>()->screenRect();
+    engine.input().setPointerPosition({bar.x + bar.width * 0.26f, bar.center().y});
+    tap(engine, "MusicVolumeTrack");
+    EXPECT_EQ(Settings::of(engine).musicVolume(), 25);
+    EXPECT_EQ(textAt(engine, std::string(kWindow) + "MusicVolumeValue"), "25");
 }
 
 TEST_F(SettingsScreenPlay, EscapeWhileAKeyRowWaitsKeepsTheOldKey) {

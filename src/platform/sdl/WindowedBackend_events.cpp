@@ -114,6 +114,17 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
                     break;
             }
             break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                engine.input().setPointerPosition(
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID)
+                engine.input().setPointerPosition(
+                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad) openPad(e.cdevice.which);
             break;

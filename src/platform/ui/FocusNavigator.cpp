@@ -42,7 +42,8 @@ std::vector<Button*> FocusNavigator::candidates() const {
     for (Button* b : engine_.findComponents<Button>()) {
         ++order;
         const UiRect* rect = b->getComponent<UiRect>();
-        if (!b->interactable || !b->isActiveAndEnabled() || !rect || !rect->visible()) continue;
+        if (!b->interactable || !b->focusable || !b->isActiveAndEnabled() || !rect || !rect->visible())
+            continue;
         const Rect r = rect->screenRect(screen);
         if (r.width <= 0.0f || r.height <= 0.0f) continue;
         if (r.width >= screen.x * kShadeShare && r.height >= screen.y * kShadeShare) continue;
