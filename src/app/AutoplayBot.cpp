@@ -151,13 +151,10 @@ void AutoplayBot::releaseAll() {
 bool AutoplayBot::wanted(GameCntroller& level, Object& creature) {
     auto* status = creature.getComponent<StatusC>();
     if (!status) return false;
-    const int index = level.CurrentLevelIndex;
-    if (index < 0 || index >= static_cast<int>(level.myLevels.size())) return true;
-    Object* levelObject = level.myLevels[static_cast<size_t>(index)].get();
-    auto* mission = levelObject ? levelObject->getComponent<LevelManager>() : nullptr;
-    if (!mission || mission->IsAllKilling || !mission->IsQuestLevel) return true;
+    LevelManager* m = mission(level);
+    if (!m || m->IsAllKilling || !m->IsQuestLevel) return true;
     // A quest: only the kinds still short of their count.
-    for (const LevelManager::Goal& goal : mission->goals())
+    for (const LevelManager::Goal& goal : m->goals())
         if (goal.kind == status->characterName && engine_.store().getInt(goal.kind) < goal.count) return true;
     return false;
 }
@@ -178,7 +175,18 @@ Object* AutoplayBot::chooseTarget(GameCntroller& level, Object& animal) {
             best = o;
         }
     }
+    // With nothing left to hunt, a mission with a mate leads to the mate.
+    if (!best)
+        if (LevelManager* m = mission(level); m && m->isMate && m->myMate && m->myMate->activeInHierarchy())
+            return m->myMate.get();
     return best;
+}
+
+LevelManager* AutoplayBot::mission(GameCntroller& level) const {
+    const int index = level.CurrentLevelIndex;
+    if (index < 0 || index >= static_cast<int>(level.myLevels.size())) return nullptr;
+    Object* levelObject = level.myLevels[static_cast<size_t>(index)].get();
+    return levelObject ? levelObject->getComponent<LevelManager>() : nullptr;
 }
 
 void AutoplayBot::play(GameCntroller& level, float dt) {
@@ -245,7 +253,7 @@ void AutoplayBot::play(GameCntroller& level, float dt) {
     lastTarget_ = target;
     lastTargetAt_ = targetAt;
     const float reach = glm::length(flat(targetAt + velocity * controller->biteDelay - reachFrom));
-    const bool bite = reach < kBiteReach && std::abs(angle) < kBiteCone;
+    const bool bite = reach < kBiteReach && std::abs(angle) < kBiteCone && alive(target);
 
     // VELMORA_BOT_TRACE=1 prints what the bot sees twice a second, for balancing a level.
     if (std::getenv("VELMORA_BOT_TRACE") && engine_.time().frameCount % 30 == 0) {

@@ -18,6 +18,7 @@ namespace vel {
 
 class Engine;
 class GameCntroller;
+class LevelManager;
 class Object;
 
 namespace app {
@@ -46,6 +47,7 @@ class AutoplayBot : public EngineSystem {
     void play(GameCntroller& level, float deltaTime);
     Object* chooseTarget(GameCntroller& level, Object& animal);
     bool wanted(GameCntroller& level, Object& creature);
+    LevelManager* mission(GameCntroller& level) const;
     // How far the way is clear from the animal's eyes, `yaw` radians right of straight ahead.
     float clearAhead(Object& animal, Object* target, float yaw) const;
     // Taps the on-screen button that calls `operation` under `panel`, where the player sees it.
