@@ -115,15 +115,11 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                engine.input().setPointerPosition(
-                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            pointerAt(e.motion.which, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID)
-                engine.input().setPointerPosition(
-                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            pointerAt(e.button.which, e.button.x, e.button.y);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad) openPad(e.cdevice.which);
@@ -191,6 +187,12 @@ void WindowedBackend::Impl::handleEvent(const void* raw) {
         default:
             break;
     }
+}
+
+// The mouse's spot in the window for the game (a touch's stand-in mouse does not count).
+void WindowedBackend::Impl::pointerAt(uint32_t mouse, int x, int y) {
+    if (mouse != SDL_TOUCH_MOUSEID)
+        engine.input().setPointerPosition({static_cast<float>(x), static_cast<float>(y)});
 }
 
 void WindowedBackend::Impl::releaseOnly(const void* raw) {

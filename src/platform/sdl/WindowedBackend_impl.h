@@ -59,6 +59,7 @@ struct WindowedBackend::Impl {
     void pollEvents();
     void handleEvent(const void* sdlEvent);
     void releaseOnly(const void* sdlEvent);
+    void pointerAt(uint32_t mouse, int x, int y);
     void samplePad();
     bool openPad(int deviceIndex);
     void closePad();
