@@ -1,6 +1,5 @@
 #include "platform/sdl/UiGlyphs.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -93,13 +92,12 @@ void centred(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImWchar 
 
 }  // namespace
 
-void UiGlyphs::load(const std::string& fontsDir) {
-    if (!ImGui::GetCurrentContext() || find(kSizes[0])) return;
+bool UiGlyphs::addFonts(const std::string& fontsDir, float rasterScale) {
     const std::string path = (std::filesystem::path(fontsDir) / "ForkAwesome.ttf").string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         Log::error("UI: the icon font " + path + " is missing; its pictures are drawn as tiles");
-        return;
+        return false;
     }
     // Only the glyphs the game draws, so the atlas stays small at the big sizes.
     static std::vector<ImWchar> ranges;
@@ -109,7 +107,6 @@ void UiGlyphs::load(const std::string& fontsDir) {
         ranges.insert(ranges.end(), {kCircle, kCircle, 0});
     }
     ImGuiIO& io = ImGui::GetIO();
-    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
     bool added = false;
     for (float size : kSizes) {
         ImFontConfig config;
@@ -117,12 +114,10 @@ void UiGlyphs::load(const std::string& fontsDir) {
         config.OversampleV = 1;
         config.PixelSnapH = true;
         fontName(config.Name, sizeof config.Name, size);
-        if (io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, ranges.data())) added = true;
+        if (io.Fonts->AddFontFromFileTTF(path.c_str(), size * rasterScale, &config, ranges.data()))
+            added = true;
     }
-    if (added && io.Fonts->TexID) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    return added;
 }
 
 bool UiGlyphs::has(const std::string& picture) {

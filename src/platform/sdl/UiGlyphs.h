@@ -2,7 +2,7 @@
 // The interface's small pictures (coins, stars, locks, the sound switch, page dots...) drawn as
 // glyphs of the Fork Awesome icon font from assets/fonts, through the UI's font atlas, in the
 // image's colour. A picture name with a glyph needs no file in assets/pictures.
-//  - load() adds the icon font to the current ImGui context at a few sizes (see UiFonts::load).
+//  - UiFonts puts the icon font into the atlas at a few sizes with its own fonts (addFonts).
 //  - A few pictures are badges: a rounded panel in the image's colour with the glyph on it (the
 //    locked level button), or layered glyphs (the coin).
 #include <glm/vec4.hpp>
@@ -21,7 +21,9 @@ class UiGlyphs {
   public:
     static constexpr float kSizes[] = {32.0f, 64.0f, 128.0f};
 
-    static void load(const std::string& fontsDir);
+    // Adds the icon font to the current atlas, rasterised `rasterScale` times its sizes; false
+    // (with the error logged) when the font file is missing.
+    static bool addFonts(const std::string& fontsDir, float rasterScale);
     // Whether `picture` is drawn from the icon font.
     static bool has(const std::string& picture);
     // Draws `picture` fitted into `rect`; false (nothing drawn) when it has no glyph.

@@ -75,6 +75,7 @@ struct FieldCodec<ButtonBinding> {
 
 VEL_REFLECT(Button) {
     r.field("interactable", &Button::interactable)
+        .field("focusable", &Button::focusable)
         .field("image", &Button::image)
         .field("onClick", &Button::onClick);
 }

@@ -21,14 +21,20 @@ class Canvas : public Component {
     // buttons takes a click; empty: silent buttons.
     std::string clickSound;
 
-    // Screen pixels per reference pixel for a window of `screenSize`.
+    // Screen pixels per reference pixel for a window of `screenSize`, times the player's UI size.
     float scaleFactor(glm::vec2 screenSize) const;
+    // The player's text and UI size (1 = as designed), set from the settings.
+    static void setUserScale(float scale);
+    static float userScale() { return userScale_; }
     // Enabled, active, and not inside a disabled canvas.
     bool visible() const;
     // The outermost canvas above `object` (or on it); nullptr when there is none.
     static Canvas* rootOf(const Object& object);
     // Visible root canvases in drawing order: increasing sortingOrder, then scene order.
     static std::vector<Canvas*> drawOrder(Engine& engine);
+
+  private:
+    static inline float userScale_ = 1.0f;
 };
 
 }  // namespace vel
