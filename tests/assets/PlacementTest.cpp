@@ -36,6 +36,7 @@ const std::map<std::string, std::string> kNotPlaced{
     {"BulletChildGetDamageC", "the role-playing kit's multi-part attacks; every attack here is one part"},
     {"BulletSetParentC", "the role-playing kit's sticking attacks; no attack here sticks to its shooter"},
     {"IgnorePlayerCollisionC", "the role-playing kit's dropped props that let the player through"},
+    {"ShowEnemyHealthC", "the level controller's enemy bar shows the struck enemy; a second bar would repeat it"},
     {"Explosion", "a prop that goes off at a solid contact; the animal's mover meets props without contacts"},
     {"PatrollingAiC",
      "the role-playing kit's air-dropped wanderer; prey walk by WanderWalk, patrols by waypoints"},

@@ -88,8 +88,9 @@ TEST_F(Played, PanelsShowTheAnimalsHealthAndTheEnemyItStruck) {
     Object* bite = engine.instantiate(engine.templates().get("PlayerBite"), deer->transform().position(),
                                       glm::quat(1, 0, 0, 0));
     bite->getComponent<BulletStatusC>()->Setting(10, 0, "Player", animal());
-    for (int i = 0; i < 10 && !guiDrew("", "Deer"); ++i) engine.runFrame();
-    EXPECT_TRUE(guiDrew("", "Deer")) << "the struck deer's name over its bar";
+    for (int i = 0; i < 10 && textAt(engine, "HUD/EnemyBar/Name") != "Deer"; ++i) engine.runFrame();
+    EXPECT_EQ(textAt(engine, "HUD/EnemyBar/Name"), "Deer") << "the struck deer's name over its bar";
+    EXPECT_TRUE(objectAt(engine, "HUD/EnemyBar")->activeInHierarchy());
 }
 
 TEST_F(Played, KillsGiveTheAnimalExperienceAndItsLevelUpIsShownAndHeard) {
