@@ -1,5 +1,7 @@
 #include "platform/scene/SceneBuilder.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/scene/Template.h"
@@ -19,25 +21,35 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& scene)
         ctx_.fail("a scene file holds {\"objects\": [...]}");
     for (auto it = scene.begin(); it != scene.end(); ++it)
         if (!isOneOf(it.key(), {"objects", "name"})) ctx_.fail("unknown key '" + it.key() + "'");
-    for (auto& o : scene["objects"]) buildObject(o, nullptr, "");
+    for (auto& o : scene["objects"]) buildObject(o, nullptr, "", 0);
     resolve();
     return std::move(staged_);
 }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildTemplate(Engine& engine, const Template& t) {
+    return buildTemplate(engine, t, {});
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::buildTemplate(Engine& engine, const Template& t,
+                                                                 Placement placement) {
     LoadContext ctx(t.path(), &engine.templates());
     SceneBuilder b(engine, ctx);
     const Json& j = t.description();
     if (!j.is_object()) ctx.fail("a template file holds one object description");
     if (j.contains("template")) ctx.fail("a template cannot be an instance of another template");
-    b.buildObject(j, nullptr, "");
+    const int depth = placement.depth;
+    placement.templates.push_back(t.name());
+    b.placement_ = std::move(placement);
+    b.buildObject(j, nullptr, "", depth);
     b.resolve();
     return std::move(b.staged_);
 }
 
-Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::string& parentPath) {
+Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::string& parentPath, int depth) {
     if (!j.is_object()) ctx_.fail("expected an object description");
-    if (j.contains("template")) return buildTemplateInstance(j, parent);
+    if (depth >= kMaxObjectDepth)
+        ctx_.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (j.contains("template")) return buildTemplateInstance(j, parent, depth);
 
     std::string name = j.value("name", std::string());
     if (!j.contains("name") || !j["name"].is_string() || name.empty())
@@ -87,7 +99,7 @@ Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::stri
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) ctx_.fail("\"children\" must be an array");
-        for (auto& c : j["children"]) buildObject(c, o, path);
+        for (auto& c : j["children"]) buildObject(c, o, path, depth + 1);
     }
     ctx_.popObject();
     return o;
@@ -124,15 +136,25 @@ void SceneBuilder::readComponent(Object& o, const Json& j, bool override) {
         const FieldInfo* f = info->field(it.key());
         if (!f) ctx_.fail("unknown field");
         // Fields are read into the concrete class; components derive from Component alone.
-        f->read(c, it.value(), ctx_);
+        try {
+            f->read(c, it.value(), ctx_);
+        } catch (const Json::exception& e) {
+            ctx_.fail(e.what());
+        }
     }
     ctx_.clearFields();
 }
 
-Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent) {
+Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent, int depth) {
     std::string templateName;
     ctx_.pushField("template");
     FieldCodec<std::string>::read(j["template"], templateName, ctx_);
+    const auto& enclosing = placement_.templates;
+    if (std::find(enclosing.begin(), enclosing.end(), templateName) != enclosing.end()) {
+        std::string chain;
+        for (const std::string& name : enclosing) chain += name + " -> ";
+        ctx_.fail("template '" + templateName + "' places itself (" + chain + templateName + ")");
+    }
     ctx_.clearFields();
     const Template* t = nullptr;
     try {
@@ -140,7 +162,12 @@ Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent) {
     } catch (const LoadError& e) {
         ctx_.fail("template '" + templateName + "' is broken: " + e.what());
     }
-    auto copy = buildTemplate(engine_, *t);
+    std::vector<std::unique_ptr<Object>> copy;
+    try {
+        copy = buildTemplate(engine_, *t, {enclosing, depth});
+    } catch (const LoadError& e) {
+        ctx_.fail("template '" + templateName + "' is broken: " + e.what());
+    }
     Object* root = copy.front().get();
     for (auto& up : copy) staged_.push_back(std::move(up));
     if (parent) root->transform().setParent(&parent->transform(), false);
