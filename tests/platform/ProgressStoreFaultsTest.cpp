@@ -102,7 +102,9 @@ const OpenFault kOpenFaults[] = {
      [](const fs::path&) {
          int next = dup(0);
          close(next);
-         rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+         // Two handles spare: the lock file and the store file open, its log files cannot. (The
+         // sanitizers need two handles of their own once the store has given its up.)
+         rlimit limit{static_cast<rlim_t>(next + 2), static_cast<rlim_t>(next + 2)};
          setrlimit(RLIMIT_NOFILE, &limit);
      },
      "Too many open files"},
