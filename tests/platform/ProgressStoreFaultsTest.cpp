@@ -64,11 +64,13 @@ ChildResult runInChild(const std::function<int(std::string&)>& body) {
 }
 
 // In the child: opens the store and reports why it could not (exit 0), or that it opened (exit 1).
-int openExpectingRefusal(const std::string& path, std::string& why) {
+// `lift` takes the fault away before the report is made (the sanitizers need file handles too).
+int openExpectingRefusal(const std::string& path, std::string& why, const std::function<void()>& lift) {
     try {
         ProgressStore store(path);
         return 1;
     } catch (const std::exception& e) {
+        lift();
         why = e.what();
         return 0;
     }
@@ -102,9 +104,10 @@ const OpenFault kOpenFaults[] = {
      [](const fs::path&) {
          int next = dup(0);
          close(next);
-         // Two handles spare: the lock file and the store file open, its log files cannot. (The
-         // sanitizers need two handles of their own once the store has given its up.)
-         rlimit limit{static_cast<rlim_t>(next + 2), static_cast<rlim_t>(next + 2)};
+         // Two handles spare: the lock file and the store file open, its log files cannot.
+         rlimit limit;
+         getrlimit(RLIMIT_NOFILE, &limit);
+         limit.rlim_cur = static_cast<rlim_t>(next + 2);
          setrlimit(RLIMIT_NOFILE, &limit);
      },
      "Too many open files"},
@@ -127,8 +130,10 @@ TEST_P(StoreOpenFaultTest, AnOpenErrorThatIsNotDamageNamesFileAndCauseAndTouches
     const std::string original = readBytes(storePath());
 
     ChildResult child = runInChild([&](std::string& why) {
+        rlimit handles;
+        getrlimit(RLIMIT_NOFILE, &handles);
         fault.apply(storePath());
-        return openExpectingRefusal(storePath(), why);
+        return openExpectingRefusal(storePath(), why, [&] { setrlimit(RLIMIT_NOFILE, &handles); });
     });
     chmod(storePath().c_str(), 0644);
 
