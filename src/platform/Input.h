@@ -24,6 +24,12 @@ class Input {
     void press(const std::string& name);
     void release(const std::string& name);
 
+    // The player's controls: while they are off (a panel is up, the level is paused or over) the
+    // joystick axes and the device movement axes read 0 whatever any device holds, so nothing
+    // steers the animal. A scene load switches them on again.
+    bool playerControls() const { return playerControls_; }
+    void setPlayerControls(bool on) { playerControls_ = on; }
+
     bool pointerLocked() const { return pointerLocked_; }
     bool pointerVisible() const { return pointerVisible_; }
     void setPointerLocked(bool locked) { pointerLocked_ = locked; }
@@ -36,6 +42,7 @@ class Input {
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, float> deviceAxes_;
     std::unordered_set<std::string> held_, pressed_, released_;
+    bool playerControls_ = true;
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;
 };

@@ -70,7 +70,7 @@ TEST(CommandLine, BadGameDataStopsTheGameWithAMessageNamingTheFileNeverACrash) {
         {"scenes/LoadingScreen.json", R"({"objects": [{"name": "Bar", "position": [1e400, 0, 0]}]})", false,
          "number overflow parsing '1e400'"},
         {"scenes/LoadingScreen.json", R"({"objects": [)" + deep, false, "nested deeper than"},
-        {"scenes/catalogue.json", "", true, "cannot be read"},
+        {"scenes/catalogue.json", "", true, "holds no scenes/catalogue.json"},
         {"scenes/catalogue.json", R"({"scenes": "LoadingScreen"})", false, "needs a \"scenes\" array"},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,9 @@ TEST(CommandLine, BadGameDataStopsTheGameWithAMessageNamingTheFileNeverACrash) {
                                   assets.dir.file("assets"), "--data-dir", assets.dir.file("data")},
                                  assets.dir);
         EXPECT_EQ(run.code, 1) << c.message << ": " << run.output;
-        EXPECT_NE(run.output.find(assets.dir.file("assets/" + std::string(c.file))), std::string::npos)
-            << run.output;
+        // The file, or for a missing file the folder that lacks it.
+        const std::string where = assets.dir.file(c.remove ? "assets" : "assets/" + std::string(c.file));
+        EXPECT_NE(run.output.find(where), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
 }
