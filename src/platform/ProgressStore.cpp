@@ -277,22 +277,18 @@ struct ProgressStore::Impl {
             }
             exec("COMMIT");
         }
-        {
-            int applicationId = queryInt("PRAGMA application_id");
-            if (applicationId != kApplicationId)
-                throw DamagedFile{"not a progress store (application id " + std::to_string(applicationId) +
-                                  ")"};
-            int version = queryInt("PRAGMA user_version");
-            if (version != kSchemaVersion)
-                throw DamagedFile{"unknown store version " + std::to_string(version)};
-            std::string columns;
-            query("SELECT name FROM pragma_table_info('progress')",
-                  [&](const std::string& name) { columns += name + ","; });
-            if (columns != "key,type,value,")
-                throw DamagedFile{"unexpected table layout (" + (columns.empty() ? "no table" : columns) +
-                                  ")"};
-            exec("PRAGMA journal_mode=WAL");
-        }
+        // A fresh store just made and a store found are checked alike.
+        int applicationId = queryInt("PRAGMA application_id");
+        if (applicationId != kApplicationId)
+            throw DamagedFile{"not a progress store (application id " + std::to_string(applicationId) + ")"};
+        int version = queryInt("PRAGMA user_version");
+        if (version != kSchemaVersion) throw DamagedFile{"unknown store version " + std::to_string(version)};
+        std::string columns;
+        query("SELECT name FROM pragma_table_info('progress')",
+              [&](const std::string& name) { columns += name + ","; });
+        if (columns != "key,type,value,")
+            throw DamagedFile{"unexpected table layout (" + (columns.empty() ? "no table" : columns) + ")"};
+        exec("PRAGMA journal_mode=WAL");
         // FULL: a commit returns only after the log is on disk.
         exec("PRAGMA synchronous=FULL");
         load();
