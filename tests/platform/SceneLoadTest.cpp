@@ -193,6 +193,7 @@ TEST_F(Scenes, HostileFilesAreRefusedWithAnErrorNamingFileObjectAndField) {
                         R"({"name": "Selfish", "children": [{"template": "Selfish", "name": "Again"}]})");
     world.writeTemplate("Ping", R"({"name": "Ping", "children": [{"template": "Pong", "name": "P"}]})");
     world.writeTemplate("Pong", R"({"name": "Pong", "children": [{"template": "Ping", "name": "Q"}]})");
+    world.writeTemplate("Listed", R"({"name": [{"template": "Listed", "name": "A"}]})");
     const Case cases[] = {
         {"a number too large for a double",
          R"({"objects": [{"name": "Level", "components": [{"type": "Fields", "speed": 1e400}]}]})",
@@ -207,6 +208,8 @@ TEST_F(Scenes, HostileFilesAreRefusedWithAnErrorNamingFileObjectAndField) {
          "template 'Selfish' places itself (Selfish -> Selfish)"},
         {"templates that place each other", R"({"objects": [{"template": "Ping", "name": "S"}]})",
          "places itself (Pong -> Ping -> Pong)"},
+        {"a name that is not text", R"({"objects": [{"template": "Listed", "name": "L"}]})",
+         "templates/Listed.json: an object needs a \"name\""},
         {"objects nested too deep", nestedScene(SceneBuilder::kMaxObjectDepth + 1),
          "objects nest deeper than 64 levels"},
         {"JSON nested too deep", nestedScene(50000), "nested deeper than 200 levels of arrays and objects"},

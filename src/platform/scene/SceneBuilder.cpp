@@ -17,6 +17,12 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
         if (key == k) return true;
     return false;
 }
+
+// Every value is checked before it is read; a value of a shape no check expected still becomes a
+// load error at the place where it was met, never an escaped library exception.
+[[noreturn]] void failOnJson(const LoadContext& ctx, const Json::exception& e) {
+    ctx.fail(std::string("unexpected value: ") + e.what());
+}
 }  // namespace
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& scene) {
@@ -24,11 +30,15 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& scene)
         ctx_.fail("a scene file holds {\"objects\": [...]}");
     for (auto it = scene.begin(); it != scene.end(); ++it)
         if (!isOneOf(it.key(), {"objects", "name"})) ctx_.fail("unknown key '" + it.key() + "'");
-    for (auto& o : scene["objects"]) {
-        if (o.is_object() && o.contains("include"))
-            buildInclude(o);
-        else
-            buildObject(o, nullptr, "", 0);
+    try {
+        for (auto& o : scene["objects"]) {
+            if (o.is_object() && o.contains("include"))
+                buildInclude(o);
+            else
+                buildObject(o, nullptr, "", 0);
+        }
+    } catch (const Json::exception& e) {
+        failOnJson(ctx_, e);
     }
     resolve();
     return std::move(staged_);
@@ -85,7 +95,11 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildTemplate(Engine& engine,
     const int depth = placement.depth;
     placement.templates.push_back(t.name());
     b.placement_ = std::move(placement);
-    b.buildObject(j, nullptr, "", depth);
+    try {
+        b.buildObject(j, nullptr, "", depth);
+    } catch (const Json::exception& e) {
+        failOnJson(ctx, e);
+    }
     b.resolve();
     return std::move(b.staged_);
 }
@@ -96,9 +110,9 @@ Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::stri
         ctx_.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (j.contains("template")) return buildTemplateInstance(j, parent, depth);
 
-    std::string name = j.value("name", std::string());
-    if (!j.contains("name") || !j["name"].is_string() || name.empty())
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
         ctx_.fail("an object needs a \"name\"");
+    const std::string name = j["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ctx_.pushObject(path);
 
