@@ -119,7 +119,9 @@ int runGame(const Options& options, const std::string& executable) {
 
     // A player at a desktop gets store pages and mail opened for real; headless runs only record them.
     UrlOpener::of(engine).setLaunchesHandler(true);
-    WindowedBackend window(engine);
+    WindowedConfig windowConfig;
+    windowConfig.dataDir = std::filesystem::path(store->path()).parent_path().string();
+    WindowedBackend window(engine, windowConfig);
     if (bot) bot->quitAfterFinishing(3.0);
     const int code = window.run(options.frames, options.screenshot);
     return bot && code == 0 ? autoplayExitCode(*bot) : code;

@@ -9,6 +9,7 @@
 #include "menus/Score.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/Settings.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/RenderSettings.h"
@@ -137,6 +138,11 @@ void GameCntroller::Resume() {
     SetControllFunc(true);
 }
 
+// The window went to the background: a level in play pauses, unless the player turned that off.
+void GameCntroller::onApplicationPause(bool paused) {
+    if (paused && controlsOn_ && !levelCompleted && Settings::of(engine()).pauseOnFocusLoss()) Pause();
+}
+
 void GameCntroller::OnEnemyHit() {
     Object* enemy = MyEnemy.get();
     if (!enemy) return;
@@ -159,8 +165,12 @@ Routine GameCntroller::Wait_Bar() {
 }
 
 void GameCntroller::onUpdate() {
-    // Escape frees the pointer (the window does that) and pauses a level in play.
-    if (controlsOn_ && !levelCompleted && engine().input().pressed("Escape")) Pause();
+    // Escape frees the pointer (the window does that) and pauses a level in play; again, resumes.
+    const bool escape = engine().input().pressed("Escape");
+    if (escape && controlsOn_ && !levelCompleted)
+        Pause();
+    else if (escape && !levelCompleted && canvasPause && canvasPause->activeSelf())
+        Resume();
     if (RenderSettings* rs = RenderSettings::current(engine()))
         if (Material* sky = rs->skyMaterial())
             sky->setFloat("_Rotation", static_cast<float>(engine().time().time));

@@ -74,6 +74,7 @@ class GameCntroller : public Component {
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onApplicationPause(bool paused) override;
 
   private:
     bool playerDead();

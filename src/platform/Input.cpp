@@ -35,6 +35,7 @@ void Input::release(const std::string& name) {
 void Input::endFrame() {
     pressed_.clear();
     released_.clear();
+    lastKeyPressed_ = 0;
     for (const char* motion : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) deviceAxes_[motion] = 0.0f;
 }
 

@@ -82,6 +82,13 @@ class AdOverlayPass : public OverlayPass {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat && k == SDLK_ESCAPE) ads_->requestClose();
                 return true;
             }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // The pad closes the ad with B or Start, as Escape does; nothing reaches the game below.
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                                                           e.cbutton.button == SDL_CONTROLLER_BUTTON_START))
+                    ads_->requestClose();
+                return true;
             default:
                 return false;
         }
