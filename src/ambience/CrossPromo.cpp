@@ -56,6 +56,7 @@ void CrossPromo::onDestroy() {
 }
 
 void CrossPromo::OnSceneLoaded() {
+    if (url.empty()) return;  // no list address set: the promotion stays off, nothing is fetched
     if (!HttpClient::of(engine()).reachable() || engine().store().getInt(kRemoveAds) == 1) {
         Log::info("No Internet Connection");
         return;

@@ -7,6 +7,7 @@
 #include "platform/ReflectionBuilder.h"
 #include "platform/UrlOpener.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/RuntimePictures.h"
 #include "platform/ui/UiRect.h"
 
 namespace vel {
@@ -90,11 +91,17 @@ Routine CrossPromotionAd::LoadTexture() {
     }
     picture_ = std::move(decoded);
     if (Image* image = Icon.get()) {
+        shownPicture_ = RuntimePictures::of(engine()).add(picture_.width, picture_.height, picture_.rgba);
+        image->sprite = shownPicture_;
         if (UiRect* rect = getComponent<UiRect>())
             rect->sizeDelta = {static_cast<float>(picture_.width), static_cast<float>(picture_.height)};
         image->raycastTarget = true;
         image->color.a = 1.0f;
     }
+}
+
+void CrossPromotionAd::onDestroy() {
+    if (!shownPicture_.empty()) RuntimePictures::of(engine()).remove(shownPicture_);
 }
 
 void CrossPromotionAd::GameLink() {

@@ -36,12 +36,14 @@ class CrossPromotionAd : public Component {
 
     void onCreate() override;
     void onStart() override;
+    void onDestroy() override;
 
   private:
     Handle<Image> Icon;
     Handle<Button> button;
     std::optional<Game> currentGame;
     DecodedPicture picture_;
+    std::string shownPicture_;  // its name among the runtime pictures, once shown
 };
 
 }  // namespace vel

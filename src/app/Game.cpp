@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/UrlOpener.h"
 #include "platform/ads/AdServices.h"
+#include "platform/net/HttpClient.h"
 #include "platform/scene/SceneCatalogue.h"
 #include "platform/sdl/WindowedBackend.h"
 
@@ -87,6 +88,9 @@ int runGame(const Options& options, const std::string& executable) {
     Engine engine(config, *store);
     // Services the game reaches from inside hooks are made before the first hook runs.
     AdServices::install(engine);
+    // A player's game may use the network from the first scene on (the cross promotion, when it
+    // has a list address); headless runs send nothing.
+    if (!options.headless) HttpClient::of(engine).setReachable(true);
     // Every run of the game plays out differently, unless a seed makes it play out again.
     Random::of(engine).seed(options.seed ? *options.seed : std::random_device{}());
     std::string first = options.scene.empty() ? engine.scenes().nameAt(0) : options.scene;

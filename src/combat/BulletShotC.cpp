@@ -20,7 +20,7 @@ void BulletShotC::onStart() {
 }
 
 void BulletShotC::onUpdate() {
-    projectile::fly(*this, relativeDirection, Speed);
+    projectile::fly(*this, relativeDirection, Speed, hitEffect);
 }
 
 void BulletShotC::onTriggerEnter(Collider& other) {

@@ -27,7 +27,7 @@ Routine DelayBulletMove::DelayTime() {
 }
 
 void DelayBulletMove::onUpdate() {
-    if (moving) projectile::fly(*this, relativeDirection, speed);
+    if (moving) projectile::fly(*this, relativeDirection, speed, hitEffect);
 }
 
 void DelayBulletMove::onTriggerEnter(Collider& other) {

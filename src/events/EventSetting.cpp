@@ -9,15 +9,33 @@
 #include "events/AnimateText.h"
 #include "events/EventActivator.h"
 #include "events/GlobalConditionC.h"
+#include "events/ImageFadeC.h"
 #include "events/MovingLookingEvent.h"
+#include "menus/MoveImage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/ARPGcameraC.h"
 
 namespace vel {
+
+namespace {
+
+// The object's component of kind T, added when it has none (steps give their targets what they drive).
+template <class T>
+T& ensure(Object& o) {
+    T* c = o.getComponent<T>();
+    return c ? *c : *o.addComponent<T>();
+}
+
+}  // namespace
 
 template <>
 struct EnumNames<ParametersType> {
@@ -221,10 +239,10 @@ void EventSetting::Activate() {
             }
             break;
         case P::PlayLegacyAnimation:
-            Log::info("Target not have Animation Component");
+            playLegacyAnimation();
             break;
         case P::PlayMecanimAnimation:
-            Log::info("Target not have Animator Component");
+            playMecanimAnimation();
             break;
         case P::ControlBoolean:
             if (validGlobalIndex(intVar, "ControlBoolean")) globalBoolean[intVar] = boolVar;
@@ -237,7 +255,7 @@ void EventSetting::Activate() {
             return;
         case P::PlayBGM:
         case P::PlayOneShotAudio:
-            Log::info("No Audio Source");
+            playAudio();
             break;
         case P::ChangeScene:
             changeScene();
@@ -289,13 +307,16 @@ void EventSetting::Activate() {
             if (Object* t = stepTarget()) t->transform().setParent(nullptr);
             break;
         case P::AmbientEditor:
+            editAmbience();
+            break;
         case P::LightEditor:
+            editLight();
+            break;
         case P::FadeImage:
+            fadeImage();
+            break;
         case P::MoveImage:
-            // Rendering effects are left to the scene's own components in this game.
-            if (type == P::LightEditor && !lightVar) Log::info("No Light Source");
-            if ((type == P::FadeImage || type == P::MoveImage) && !imageVar)
-                Log::info("You didn't assign Image");
+            moveImage();
             break;
         case P::ScreenShake:
             if (Object* cam = eng.findWithTag("MainCamera")) {
@@ -339,6 +360,109 @@ void EventSetting::Activate() {
     NextEvent();
 }
 
+void EventSetting::playLegacyAnimation() {
+    Object* t = stepTarget();
+    Animation* animation = t ? t->getComponent<Animation>() : nullptr;
+    if (!animation) {
+        Log::info("Target not have Animation Component");
+        return;
+    }
+    if (boolVar) {
+        animation->stop(animClip);
+        return;
+    }
+    if (AnimationState* state = animation->state(animClip)) state->layer = intVar;
+    animation->playQueued(animClip, QueueMode::PlayNow);
+}
+
+void EventSetting::playMecanimAnimation() {
+    Object* t = stepTarget();
+    Animator* animator = t ? t->getComponent<Animator>() : nullptr;
+    if (!animator) {
+        Log::info("Target not have Animator Component");
+        return;
+    }
+    if (boolVar)
+        animator->setTrigger(stringVar);
+    else
+        animator->play(animClip);
+}
+
+void EventSetting::playAudio() {
+    Object* t = stepTarget();
+    if (!t) {
+        Log::info("No Audio Source");
+        return;
+    }
+    AudioSource* source = t->getComponent<AudioSource>();
+    if (!source) {
+        source = &ensure<AudioSource>(*t);
+        source->playOnAwake = false;
+    }
+    if (type == ParametersType::PlayOneShotAudio) {
+        source->playOneShot(audiClip);
+    } else if (boolVar) {
+        source->stop();
+    } else {
+        source->clip = audiClip;
+        source->loop = boolVar2;
+        source->play();
+    }
+}
+
+void EventSetting::editAmbience() {
+    RenderSettings* settings = RenderSettings::current(engine());
+    if (!settings) {
+        Log::info("No RenderSettings in the scene");
+        return;
+    }
+    settings->fogColor = colorVar;
+    settings->fogDensity = floatVar;
+    if (!matVar.empty()) settings->skybox = MaterialRef::named(matVar);
+}
+
+void EventSetting::editLight() {
+    Light* light = lightVar ? lightVar->getComponent<Light>() : nullptr;
+    if (!light) {
+        Log::info("No Light Source");
+        return;
+    }
+    light->color = colorVar;
+    light->intensity = lightIntesity;
+    light->bounceIntensity = floatVar2;
+    light->shadowStrength = floatVar3;
+}
+
+void EventSetting::fadeImage() {
+    Object* o = imageVar.get();
+    if (!o || !o->getComponent<Image>()) {
+        Log::info("You didn't assign Image");
+        return;
+    }
+    auto* fade = &ensure<ImageFadeC>(*o);
+    fade->Fade(colorVar, colorVar2, floatVar3);
+}
+
+void EventSetting::moveImage() {
+    Object* o = imageVar.get();
+    if (!o) {
+        Log::info("You didn't assign Image");
+        return;
+    }
+    o->setActive(true);
+    auto* mover = &ensure<MoveImage>(*o);
+    mover->onMoving = boolVar4;
+    if (boolVar4) {
+        mover->destinationPosition = vector3Var;
+        mover->speed = floatVar4;
+    }
+    mover->onScaling = boolVar2;
+    if (boolVar2) {
+        mover->size = vector2Var;
+        mover->scalingSpeed = floatVar5;
+    }
+}
+
 void EventSetting::startDialogue() {
     Text* label = showText.get();
     if (!label) {
@@ -359,8 +483,7 @@ void EventSetting::startDialogue() {
         name->object().setActive(true);
         name->text = stringVar;
     }
-    auto* typer = label->getComponent<AnimateText>();
-    if (!typer) typer = label->object().addComponent<AnimateText>();
+    auto* typer = &ensure<AnimateText>(label->object());
     typer->setEnabled(true);
     label->text.clear();
     typer->source = this;
@@ -384,8 +507,7 @@ void EventSetting::moveObjectTowards() {
         NextEvent();
         return;
     }
-    auto* m = t->getComponent<MovingLookingEvent>();
-    if (!m) m = t->addComponent<MovingLookingEvent>();
+    auto* m = &ensure<MovingLookingEvent>(*t);
     m->destinationObject = target2;
     m->moveSpeed = floatVar;
     m->useCharacterController = boolVar;
@@ -420,8 +542,7 @@ void EventSetting::lookAtTarget() {
         if (glm::length(at - t->transform().position()) > 0.0f) t->transform().lookAt(at);
         return;
     }
-    auto* m = t->getComponent<MovingLookingEvent>();
-    if (!m) m = t->addComponent<MovingLookingEvent>();
+    auto* m = &ensure<MovingLookingEvent>(*t);
     m->lookAtObject = target2;
     m->lockYAngle = boolVar2;
     m->lookSpeed = floatVar;

@@ -120,6 +120,13 @@ class EventSetting : public Component {
     EventActivator* activator() const;
     Object* stepTarget();
     Routine waitThenNext(float seconds);
+    void playLegacyAnimation();
+    void playMecanimAnimation();
+    void playAudio();
+    void editAmbience();
+    void editLight();
+    void fadeImage();
+    void moveImage();
     void startDialogue();
     void moveObjectTowards();
     void lookAtTarget();

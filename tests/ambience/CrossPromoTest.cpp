@@ -5,11 +5,16 @@
 #include "ambience/CrossPromo.h"
 #include "ambience/CrossPromotionAd.h"
 #include "ambience/JsonHelper.h"
+#include "menus/MainMenu.h"
 #include "platform/Random.h"
 #include "platform/UrlOpener.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LocalHttpServer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RuntimePictures.h"
 #include "platform/ui/UiRect.h"
+#include "support/SceneDriver.h"
 #include "support/TestWorld.h"
 
 namespace vel::test {
@@ -228,6 +233,77 @@ TEST_F(Promotion, TwoSlotsOnOneScreenPickTheirGamesIndependently) {
     EXPECT_EQ(interstitial->game()->GameId, "farm");
     EXPECT_TRUE(visible(banner));
     EXPECT_TRUE(visible(interstitial));
+}
+
+// The menu as shipped: its promotion slot and list object, with the list address a setting.
+struct MenuPromotion : ::testing::Test {
+    GameWorld game;
+    Engine& engine = *game.engine;
+    LocalHttpServer http;
+    const glm::vec2 screen{1280, 720};
+
+    void SetUp() override {
+        MainMenu::isActiveCanvas = 0;
+        HttpClient::of(engine).setReachable(true);  // as in a window
+    }
+    void TearDown() override { MainMenu::isActiveCanvas = 0; }
+    void openMenu() {
+        engine.loadSceneNow("MainMenu");
+        engine.runFrames(2);
+        // The consent question, the greeting and the calendar come only on the first visit of a run.
+        for (const char* button :
+             {"Consent/Window/Yes", "RewardedPanel/Window/Close", "DailyRewards/Window/Panel/CloseWindow"})
+            if (Object* o = objectAt(engine, button); o && o->activeInHierarchy()) press(engine, button);
+        engine.runFrame();
+    }
+    CrossPromotionAd* slot() {
+        Object* o = objectAt(engine, "MenuCanvas/PromoBanner");
+        return o ? o->getComponent<CrossPromotionAd>() : nullptr;
+    }
+    glm::vec2 slotCentre() {
+        const Rect r = slot()->getComponent<UiRect>()->screenRect(screen);
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+};
+
+TEST_F(MenuPromotion, ShippedWithoutAListAddressTheSlotFetchesNothingStaysHiddenAndCatchesNoTouch) {
+    openMenu();
+    ASSERT_NE(CrossPromo::ins.get(), nullptr);
+    EXPECT_TRUE(CrossPromo::ins->url.empty());
+    ASSERT_NE(slot(), nullptr);
+    engine.runFrames(30);
+    EXPECT_EQ(HttpClient::of(engine).pending(), 0);
+    EXPECT_FALSE(CrossPromo::ins->isloaded);
+    EXPECT_EQ(slot()->icon()->color.a, 0.0f);
+    // Touching the blank spot reaches neither the slot's button nor anything under it.
+    Button* under = Button::at(engine, slotCentre(), screen);
+    EXPECT_EQ(under, nullptr) << under->object().name();
+    EXPECT_TRUE(UrlOpener::of(engine).opened().empty());
+}
+
+TEST_F(MenuPromotion, WithAListAddressTheNextMenuShowsTheDownloadedPictureAndItsTouchOpensTheStore) {
+    http.route("/list", {200, JsonHelper::ToJson({Game{"farm", "https://play.example/details?id=farm", "",
+                                                       http.url("/farm-b.png"), ""}})});
+    http.route("/farm-b.png", {200, kSmallPng});
+    openMenu();
+    CrossPromo::ins->url = http.url("/list");  // the setting, as a maker would fill it in
+    openMenu();  // the list comes with this load; this menu opened before it arrived
+    ASSERT_TRUE(runFramesUntil(engine, [] { return CrossPromo::ins->isloaded; }));
+    EXPECT_EQ(slot()->icon()->color.a, 0.0f);
+    openMenu();
+    ASSERT_TRUE(runFramesUntil(engine, [&] { return HttpClient::of(engine).pending() == 0; }));
+    engine.runFrames(2);
+    EXPECT_EQ(http.served("/list"), 1);
+    EXPECT_EQ(http.served("/farm-b.png"), 1);
+    Image* icon = slot()->icon();
+    EXPECT_EQ(icon->color.a, 1.0f);
+    const RuntimePicture* shown = RuntimePictures::of(engine).find(icon->sprite);
+    ASSERT_NE(shown, nullptr) << "the slot draws the downloaded picture";
+    EXPECT_EQ(shown->width, 2);
+    Button* b = Button::at(engine, slotCentre(), screen);
+    ASSERT_NE(b, nullptr);
+    b->click();
+    EXPECT_EQ(UrlOpener::of(engine).opened().back(), "https://play.example/details?id=farm");
 }
 
 }  // namespace

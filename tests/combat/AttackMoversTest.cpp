@@ -68,6 +68,47 @@ TEST_F(Movers, ProjectileFliesTwentyUnitsASecondAndEndsAtTheFirstWall) {
     EXPECT_NEAR(engine.findWithTag("Spark")->transform().position().z, lastZ, 0.7f);
 }
 
+TEST_F(Movers, AFastProjectileNeverPassesAThinWall) {
+    // 90 units a second covers 1.5 units a frame and 1.8 a physics step: far more than the wall is thick.
+    struct Case {
+        const char* what;
+        bool hovering;
+        float speed;
+        float wallZ;
+        const char* between;  // a creature or prop on the path in front of the wall, if any
+    } cases[] = {{"shot", false, 90, 7.15f, ""},
+                 {"shot past a crate", false, 90, 7.15f, "Crate"},
+                 {"shot, wall at a frame boundary", false, 90, 6.0f, ""},
+                 {"hovering", true, 90, 7.15f, ""},
+                 {"very fast shot", false, 400, 21.3f, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* thin = wall({0, 0, c.wallZ}, {4, 4, 0.3f});
+        Object* crate = *c.between ? wall({0, 0, c.wallZ - 1.0f}, {0.5f, 0.5f, 0.3f}, c.between) : nullptr;
+        const std::string speed = std::string(c.hovering ? R"(, "speed": )" : R"(, "Speed": )") +
+                                  std::to_string(c.speed) + (c.hovering ? R"(, "delay": 0)" : "");
+        Handle<Object> bullet(&attack(c.hovering ? hover(speed) : shot(R"("hitEffect": "Spark")", speed),
+                                      {0, 0, 0}, "Player", nullptr)
+                                   ->object());
+        float furthest = 0;
+        for (int frame = 0; frame < 120 && bullet; ++frame) {
+            engine.runFrame();
+            if (bullet) furthest = std::max(furthest, at(bullet).z);
+        }
+        EXPECT_FALSE(bullet);
+        EXPECT_LE(furthest, c.wallZ) << "the projectile got behind the wall";
+        EXPECT_EQ(count("Spark"), 1);
+        if (Object* spark = engine.findWithTag("Spark")) {
+            EXPECT_NEAR(spark->transform().position().z, c.wallZ - 0.15f, 0.05f)
+                << "sparks at the wall's face";
+            engine.destroyImmediate(spark);
+        }
+        engine.destroyImmediate(thin);
+        if (crate) engine.destroyImmediate(crate);
+        engine.runFrame();
+    }
+}
+
 TEST_F(Movers, ProjectileWithNothingInTheWayIsGoneAfterOneSecondAtTwentyUnits) {
     Handle<Object> bullet(&attack(shot(), {0, 0, 0}, "Player", nullptr)->object());
     engine.runFrames(60);

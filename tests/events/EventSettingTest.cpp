@@ -3,7 +3,15 @@
 #include "EventTestKit.h"
 #include "combat/StatusC.h"
 #include "events/AnimateText.h"
+#include "events/ImageFadeC.h"
 #include "events/MovingLookingEvent.h"
+#include "menus/MoveImage.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/ARPGcameraC.h"
 
@@ -189,6 +197,76 @@ TEST_F(EventSteps, CameraStepsRetargetTheFollowCameraAndHoldIt) {
     EXPECT_EQ(at("Camera")->getComponent<ARPGcameraC>()->target.get(), at("Statue"));
     EXPECT_EQ(at("Camera")->transform().position(), glm::vec3(4, 1, 2));
     EXPECT_FALSE(activator("Npc")->eventRunning);
+}
+
+TEST_F(EventSteps, LookStepsChangeTheFogTheSkyTheLightAndFadeAndMovePictures) {
+    load(R"({"name": "Environment", "components": [{"type": "RenderSettings", "fog": true}]},
+        {"name": "Sun", "components": [{"type": "Light"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Curtain", "components": [{"type": "UiRect"}, {"type": "Image"}]},
+            {"name": "Card", "active": false, "components": [{"type": "UiRect"}, {"type": "Image"}]}]},
+        {"name": "Npc", "components": [{"type": "EventActivator"},
+        {"type": "EventSetting", "stepType": "AmbientEditor", "colorVar": [0.2, 0.3, 0.4, 1], "floatVar": 0.05,
+         "matVar": "DuskSky"},
+        {"type": "EventSetting", "stepType": "LightEditor", "lightVar": "Sun", "colorVar": [1, 0.5, 0.2, 1],
+         "lightIntesity": 0.3, "floatVar2": 0.4, "floatVar3": 0.6},
+        {"type": "EventSetting", "stepType": "FadeImage", "imageVar": "Canvas/Curtain",
+         "colorVar": [0, 0, 0, 0], "colorVar2": [0, 0, 0, 1], "floatVar3": 1},
+        {"type": "EventSetting", "stepType": "MoveImage", "imageVar": "Canvas/Card", "boolVar4": true,
+         "vector3Var": [200, 100, 0], "floatVar4": 40, "boolVar2": true, "vector2Var": [50, 60], "floatVar5": 7}]})");
+    activator("Npc")->ActivateEvent();
+    const RenderSettings* look = RenderSettings::current(engine);
+    EXPECT_EQ(look->fogColor, glm::vec4(0.2f, 0.3f, 0.4f, 1));
+    EXPECT_FLOAT_EQ(look->fogDensity, 0.05f);
+    EXPECT_TRUE(look->skybox.sameAs(MaterialRef::named("DuskSky")));
+    const Light* sun = at("Sun")->getComponent<Light>();
+    EXPECT_EQ(sun->color, glm::vec4(1, 0.5f, 0.2f, 1));
+    EXPECT_FLOAT_EQ(sun->intensity, 0.3f);
+    EXPECT_FLOAT_EQ(sun->bounceIntensity, 0.4f);
+    EXPECT_FLOAT_EQ(sun->shadowStrength, 0.6f);
+
+    Image* curtain = at("Canvas/Curtain")->getComponent<Image>();
+    ASSERT_NE(curtain->getComponent<ImageFadeC>(), nullptr);
+    EXPECT_FLOAT_EQ(curtain->color.a, 0.0f);
+    engine.runFrames(30);
+    EXPECT_NEAR(curtain->color.a, 0.5f, 0.02f);
+    engine.runFrames(40);
+    EXPECT_FLOAT_EQ(curtain->color.a, 1.0f);
+
+    Object* card = at("Canvas/Card");
+    EXPECT_TRUE(card->activeSelf());
+    const auto* mover = card->getComponent<MoveImage>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_TRUE(mover->onMoving);
+    EXPECT_EQ(mover->destinationPosition, glm::vec3(200, 100, 0));
+    EXPECT_FLOAT_EQ(mover->speed, 40.0f);
+    EXPECT_TRUE(mover->onScaling);
+    EXPECT_EQ(mover->size, glm::vec2(50, 60));
+    EXPECT_FLOAT_EQ(mover->scalingSpeed, 7.0f);
+}
+
+TEST_F(EventSteps, AnimationAndAudioStepsPlayOnTheirTargets) {
+    load(R"({"name": "Guide", "components": [
+            {"type": "Animation", "playAutomatically": false, "clips": [{"name": "wave", "length": 1}]},
+            {"type": "Animator", "states": [{"name": "Idle"}, {"name": "Bow"}]}]},
+        {"name": "Radio"},
+        {"name": "Npc", "components": [{"type": "EventActivator"},
+        {"type": "EventSetting", "stepType": "PlayLegacyAnimation", "target": "Guide", "animClip": "wave", "intVar": 2},
+        {"type": "EventSetting", "stepType": "PlayMecanimAnimation", "target": "Guide", "animClip": "Bow"},
+        {"type": "EventSetting", "stepType": "PlayBGM", "target": "Radio", "audiClip": "music_forest", "boolVar2": true},
+        {"type": "EventSetting", "stepType": "PlayOneShotAudio", "target": "Radio", "audiClip": "bite"}]})");
+    activator("Npc")->ActivateEvent();
+    auto* animation = at("Guide")->getComponent<Animation>();
+    EXPECT_TRUE(animation->isPlaying("wave"));
+    EXPECT_EQ(animation->state("wave")->layer, 2);
+    EXPECT_EQ(at("Guide")->getComponent<Animator>()->currentStateName(), "Bow");
+    auto* radio = at("Radio")->getComponent<AudioSource>();
+    ASSERT_NE(radio, nullptr) << "a sound source is added where there is none";
+    EXPECT_EQ(radio->clip, "music_forest");
+    EXPECT_TRUE(radio->loop);
+    EXPECT_TRUE(radio->isPlaying());
+    ASSERT_EQ(radio->oneShots().size(), 1u);
+    EXPECT_EQ(radio->oneShots()[0].clip, "bite");
 }
 
 }  // namespace

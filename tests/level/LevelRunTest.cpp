@@ -148,6 +148,18 @@ TEST_F(LevelRun, KillAllLevelCountsEveryEnemyDeath) {
     engine.runFrame();
     EXPECT_TRUE(GameCntroller::ins->levelCompleted);
     EXPECT_EQ(framesUntilShown("Panels/SuccessPanel", 400), 150);
+    EXPECT_TRUE(shown("Panels/SuccessPanel/Window/NextButton"));
+}
+
+TEST_F(LevelRun, TheLastLevelHasNoNextOne) {
+    const int last = GameCntroller::ins ? GameCntroller::ins->LastLevelIndex : 11;
+    startLevel(last);
+    const std::string level = "Level" + std::to_string(last + 1);
+    for (StatusC* s : objectAt(engine, level)->getComponentsInChildren<StatusC>())
+        while (!s->isDead()) s->OnDamage(1000, 0);
+    engine.runFrame();
+    ASSERT_TRUE(GameCntroller::ins->levelCompleted);
+    EXPECT_GE(framesUntilShown("Panels/SuccessPanel", 400), 0);
     EXPECT_FALSE(shown("Panels/SuccessPanel/Window/NextButton")) << "the last level has no next one";
     EXPECT_TRUE(shown("Panels/SuccessPanel/Window/HomeButton"));
 }

@@ -187,3 +187,36 @@ TEST_F(Glide, StandsStillWhileSwitchedOff) {
 
 }  // namespace
 }  // namespace vel::test
+
+namespace vel::test {
+namespace {
+
+// The real level selection: every level of the game on a page of its own, paged through with
+// the next button, each locked until the player has reached it.
+TEST(LevelPages, EveryLevelHasAPageWithItsNumberAreaAndLock) {
+    GameWorld game;
+    Engine& engine = *game.engine;
+    game.store.setInt("Level1", 1);
+    game.store.setInt("Level2", 1);
+    game.store.setInt("Levels", 2);  // the player has reached level 3
+    engine.loadSceneNow("LevelSelection");
+    engine.runFrames(2);
+    auto* pager = engine.find("Pager")->getComponent<ScrollController>();
+    ASSERT_GE(pager->Phases.size(), 12u);
+    for (size_t page = 0; page < pager->Phases.size(); ++page) {
+        const std::string level = "LevelCanvas/Level" + std::to_string(page + 1);
+        SCOPED_TRACE(level);
+        EXPECT_EQ(pager->Current, static_cast<int>(page));
+        EXPECT_EQ(pager->Phases[page].get(), objectAt(engine, level));
+        EXPECT_EQ(textAt(engine, level + "/Label"), "Level " + std::to_string(page + 1));
+        EXPECT_FALSE(textAt(engine, level + "/Area").empty());
+        EXPECT_EQ(objectAt(engine, level + "/Lock")->activeSelf(), page >= 3) << "locked until reached";
+        EXPECT_TRUE(objectAt(engine, "LevelCanvas/Dots/Dot" + std::to_string(page) + "/Fill")->activeSelf());
+        press(engine, "LevelCanvas/NextButton");
+        engine.runSeconds(ScrollController::kFlipSeconds + 0.05);
+    }
+    EXPECT_EQ(pager->Current, 0) << "past the last page the pages start again";
+}
+
+}  // namespace
+}  // namespace vel::test

@@ -253,7 +253,7 @@ struct LevelScene : MenuScene {
     }
 };
 
-TEST_F(LevelScene, ThePagesFlipOneLevelAtATimeAndWrapForward) {
+TEST_F(LevelScene, ThePagesFlipOneLevelAtATime) {
     openLevels();
     EXPECT_TRUE(shown("LevelCanvas/Dots/Dot0/Fill"));
     EXPECT_FALSE(shown("LevelCanvas/Dots/Dot1/Fill"));
@@ -267,10 +267,10 @@ TEST_F(LevelScene, ThePagesFlipOneLevelAtATimeAndWrapForward) {
                     900.0f);
     press(engine, "LevelCanvas/NextButton");
     engine.runSeconds(1.1);
-    EXPECT_EQ(engine.findComponent<ScrollController>()->Current, 0);
-    EXPECT_TRUE(shown("LevelCanvas/Dots/Dot0/Fill"));
-    EXPECT_FLOAT_EQ(objectAt(engine, "LevelCanvas/Level1")->getComponent<UiRect>()->anchoredPosition.y, 0.0f);
-    expectNoErrors();
+    EXPECT_EQ(engine.findComponent<ScrollController>()->Current, 2);
+    EXPECT_TRUE(shown("LevelCanvas/Dots/Dot2/Fill"));
+    EXPECT_FLOAT_EQ(objectAt(engine, "LevelCanvas/Level3")->getComponent<UiRect>()->anchoredPosition.y, 0.0f);
+    expectNoErrors();  // the wrap past the last page: LevelPages in LevelSelectionTest
 }
 
 TEST_F(LevelScene, UnlockingAllByVideoOpensEveryLevelAtOnce) {

@@ -30,14 +30,19 @@ TEST(SynthesisedSounds, ClipNamesPickTheirSoundByKeyword) {
                  {"jump", ClipKind::Jump},
                  {"LevelComplete", ClipKind::Success},
                  {"fail", ClipKind::Fail},
+                 {"music_forest", ClipKind::MusicForest},
+                 {"HillsMusic", ClipKind::MusicHills},
+                 {"wolf_yelp", ClipKind::Hurt},
+                 {"bear_swipe", ClipKind::Attack},
                  {"idle", ClipKind::None},
                  {"", ClipKind::None}};
     for (const Case& c : cases) EXPECT_EQ(audio::clipKindOf(c.name), c.kind) << c.name;
 }
 
 TEST(SynthesisedSounds, AreAudibleWithinRangeAndTheSameEveryTime) {
-    for (ClipKind kind : {ClipKind::Music, ClipKind::Attack, ClipKind::Hurt, ClipKind::Death, ClipKind::Click,
-                          ClipKind::Jump, ClipKind::Success, ClipKind::Fail}) {
+    for (ClipKind kind :
+         {ClipKind::Music, ClipKind::MusicForest, ClipKind::MusicHills, ClipKind::Attack, ClipKind::Hurt,
+          ClipKind::Death, ClipKind::Click, ClipKind::Jump, ClipKind::Success, ClipKind::Fail}) {
         const auto clip = audio::synthesize(kind, 22050);
         ASSERT_TRUE(clip) << static_cast<int>(kind);
         EXPECT_EQ(clip->sampleRate, 22050);
@@ -46,19 +51,24 @@ TEST(SynthesisedSounds, AreAudibleWithinRangeAndTheSameEveryTime) {
         EXPECT_GT(peak, 0.2f) << static_cast<int>(kind);
         EXPECT_LE(peak, 0.8f) << static_cast<int>(kind);
         EXPECT_EQ(clip->samples, audio::synthesize(kind, 22050)->samples);
-        EXPECT_LT(clip->seconds(), kind == ClipKind::Music ? 20.0 : 2.0);
+        EXPECT_LT(clip->seconds(), clip->seamless ? 20.0 : 2.0);
     }
     EXPECT_FALSE(audio::synthesize(ClipKind::None, 22050));
 }
 
-TEST(SynthesisedSounds, TheMusicLoopHasNoSeam) {
-    const auto music = audio::synthesize(ClipKind::Music, 22050);
-    ASSERT_TRUE(music->seamless);
-    const auto& s = music->samples;
-    // From the last sample to the first is a step like any other, not a jump.
-    float largestStep = 0.0f;
-    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
-    EXPECT_LE(std::abs(s.front() - s.back()), largestStep * 1.5f + 1e-4f);
+TEST(SynthesisedSounds, EachAreasMusicLoopsWithoutASeamAndSoundsItsOwn) {
+    std::vector<std::vector<float>> tunes;
+    for (ClipKind kind : {ClipKind::Music, ClipKind::MusicForest, ClipKind::MusicHills}) {
+        const auto music = audio::synthesize(kind, 22050);
+        ASSERT_TRUE(music->seamless);
+        const auto& s = music->samples;
+        // From the last sample to the first is a step like any other, not a jump.
+        float largestStep = 0.0f;
+        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep * 1.5f + 1e-4f) << static_cast<int>(kind);
+        for (const auto& other : tunes) EXPECT_NE(other, s);
+        tunes.push_back(s);
+    }
 }
 
 // Mixes with clips of constant level, so every sample shows the gains at work.

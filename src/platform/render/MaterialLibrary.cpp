@@ -43,6 +43,7 @@ std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
         }
     }
     materials_[name] = m;
+    pristine_[name] = *m;
     return m;
 }
 
@@ -52,6 +53,12 @@ void MaterialLibrary::define(const Material& m) {
         *slot = m;
     else
         slot = std::make_shared<Material>(m);
+    pristine_[m.name] = m;
+}
+
+void MaterialLibrary::sceneLoaded() {
+    for (auto& [name, m] : materials_)
+        if (auto it = pristine_.find(name); it != pristine_.end()) *m = it->second;
 }
 
 }  // namespace vel

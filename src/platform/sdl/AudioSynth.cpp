@@ -1,7 +1,6 @@
 // Index: keyword matching, small building blocks (noise, envelopes, tones), then one generator
-// per kind. The music is an eight-second loop in A minor (Am F C G): a soft pad, a bass note per
-// chord and a quiet plucked arpeggio, rendered with its tail folded back onto its start so the
-// loop has no seam.
+// per kind. Each area's music is a loop of four chords: a soft pad, a bass note per chord and a
+// quiet plucked arpeggio, rendered with its tail folded back onto its start so the loop has no seam.
 #include "platform/sdl/AudioSynth.h"
 
 #include <algorithm>
@@ -76,17 +75,32 @@ void glide(AudioClip& c, double start, double length, double f0, double f1, floa
     }
 }
 
-std::shared_ptr<const AudioClip> music(int rate) {
-    constexpr double kBar = 2.0, kLoop = 4 * kBar, kTail = 1.5;
+// One area's loop: four chords of three pad notes and a bass note, a bar each, with an arpeggio
+// of `steps` notes a bar.
+struct Tune {
+    int chords[4][4];
+    double bar;
+    int steps;
+    double padLevel;
+};
+
+// The meadow by day (Am F C G), the forest in shade (Dm Bb F C, slower and sparser) and the rocky
+// hills at dusk (Em C G D, low and slow).
+constexpr Tune kMeadow{
+    {{57, 60, 64, 45}, {57, 60, 65, 41}, {55, 60, 64, 48}, {55, 59, 62, 43}}, 2.0, 8, 0.12};
+constexpr Tune kForest{
+    {{50, 53, 57, 38}, {50, 53, 58, 34}, {48, 53, 57, 41}, {48, 52, 55, 36}}, 2.5, 6, 0.14};
+constexpr Tune kHills{{{52, 55, 59, 40}, {52, 55, 60, 36}, {50, 55, 59, 43}, {50, 54, 57, 38}}, 3.0, 4, 0.15};
+
+std::shared_ptr<const AudioClip> music(int rate, const Tune& tune) {
+    const double kBar = tune.bar, kLoop = 4 * kBar, kTail = 1.5;
     auto c = clipOf(rate, kLoop + kTail);
-    // Am, F, C, G: three pad notes and a bass note each.
-    const int chords[4][4] = {{57, 60, 64, 45}, {57, 60, 65, 41}, {55, 60, 64, 48}, {55, 59, 62, 43}};
     std::vector<float>& s = c->samples;
     for (int bar = 0; bar < 4; ++bar) {
         const double t0 = bar * kBar;
         for (int v = 0; v < 4; ++v) {
             const bool bass = v == 3;
-            const double f = noteHz(chords[bar][v]);
+            const double f = noteHz(tune.chords[bar][v]);
             const size_t begin = static_cast<size_t>(t0 * rate),
                          count = static_cast<size_t>((kBar + kTail) * rate);
             for (size_t i = 0; i < count && begin + i < s.size(); ++i) {
@@ -99,13 +113,13 @@ std::shared_ptr<const AudioClip> music(int rate) {
                 const double tone =
                     bass ? std::sin(w)
                          : std::sin(w) + 0.25 * std::sin(2.0 * w + 0.3) + 0.1 * std::sin(3.0 * w);
-                s[begin + i] += static_cast<float>(env * tone * (bass ? 0.35 : 0.12));
+                s[begin + i] += static_cast<float>(env * tone * (bass ? 0.35 : tune.padLevel));
             }
         }
-        // The arpeggio: the chord's notes an octave up, in eighths.
-        for (int step = 0; step < 8; ++step) {
-            const int note = chords[bar][step % 3] + 12 + (step == 7 ? 12 : 0);
-            const double start = t0 + step * kBar / 8.0;
+        // The arpeggio: the chord's notes an octave up, the last of the bar an octave higher still.
+        for (int step = 0; step < tune.steps; ++step) {
+            const int note = tune.chords[bar][step % 3] + 12 + (step == tune.steps - 1 ? 12 : 0);
+            const double start = t0 + step * kBar / tune.steps;
             const size_t begin = static_cast<size_t>(start * rate), count = static_cast<size_t>(0.9 * rate);
             const double f = noteHz(note);
             for (size_t i = 0; i < count && begin + i < s.size(); ++i) {
@@ -191,10 +205,16 @@ ClipKind clipKindOf(const std::string& clipName) {
     std::transform(n.begin(), n.end(), n.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (n.empty()) return ClipKind::None;
-    if (contains(n, {"music", "theme", "song", "bgm", "soundtrack", "ambient"})) return ClipKind::Music;
+    if (contains(n, {"music", "theme", "song", "bgm", "soundtrack", "ambient"})) {
+        if (contains(n, {"forest", "wood", "shade"})) return ClipKind::MusicForest;
+        if (contains(n, {"hill", "rock", "dusk", "snow", "mountain"})) return ClipKind::MusicHills;
+        return ClipKind::Music;
+    }
     if (contains(n, {"death", "die", "dead", "dying", "kill"})) return ClipKind::Death;
-    if (contains(n, {"hurt", "hit", "damage", "pain", "ouch", "impact", "flinch"})) return ClipKind::Hurt;
-    if (contains(n, {"attack", "swing", "slash", "bite", "claw", "melee", "whoosh", "strike", "roar"}))
+    if (contains(n, {"hurt", "hit", "damage", "pain", "ouch", "impact", "flinch", "yelp", "squeal", "growl"}))
+        return ClipKind::Hurt;
+    if (contains(n, {"attack", "swing", "slash", "bite", "claw", "melee", "whoosh", "strike", "roar", "swipe",
+                     "grunt", "spit"}))
         return ClipKind::Attack;
     if (contains(n, {"click", "button", "tap", "select"})) return ClipKind::Click;
     if (contains(n, {"jump", "hop", "leap"})) return ClipKind::Jump;
@@ -211,7 +231,11 @@ std::shared_ptr<const AudioClip> synthesize(ClipKind kind, int rate) {
         case ClipKind::None:
             return nullptr;
         case ClipKind::Music:
-            return music(rate);
+            return music(rate, kMeadow);
+        case ClipKind::MusicForest:
+            return music(rate, kForest);
+        case ClipKind::MusicHills:
+            return music(rate, kHills);
         case ClipKind::Attack:
             return attack(rate);
         case ClipKind::Hurt:

@@ -17,7 +17,8 @@ struct AudioClip {
     double seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 
-enum class ClipKind { None, Music, Attack, Hurt, Death, Click, Jump, Success, Fail };
+// Music is the meadow's tune; the forest and the hills have their own ("music_forest").
+enum class ClipKind { None, Music, MusicForest, MusicHills, Attack, Hurt, Death, Click, Jump, Success, Fail };
 
 // The sound a clip name asks for; None when no keyword fits.
 ClipKind clipKindOf(const std::string& clipName);

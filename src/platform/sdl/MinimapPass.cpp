@@ -20,6 +20,7 @@
 #include "platform/sdl/OverlayPass.h"
 #include "platform/sdl/TerrainMesh.h"
 #include "platform/sdl/UiDraw.h"
+#include "platform/sdl/UiGlyphs.h"
 #include "platform/sdl/UiTextures.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
@@ -161,6 +162,7 @@ class MinimapPass : public OverlayPass {
                           ui::packColor(item.iconColor));
             return;
         }
+        if (ui::UiGlyphs::draw(list, r, item.icon, item.iconColor)) return;
         // No picture: a dot in the item's colour with its icon drawn on it.
         list.AddCircleFilled(im(p), size * 0.5f, IM_COL32(0, 0, 0, 150), 20);
         list.AddCircleFilled(im(p), size * 0.42f,

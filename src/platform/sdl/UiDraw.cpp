@@ -14,6 +14,7 @@
 
 #include "platform/sdl/UiFill.h"
 #include "platform/sdl/UiFonts.h"
+#include "platform/sdl/UiGlyphs.h"
 #include "platform/sdl/UiTextLayout.h"
 #include "platform/sdl/UiTextures.h"
 
@@ -205,6 +206,24 @@ void drawText(ImDrawList& list, const Rect& rect, const std::string& text, const
     }
 }
 
+// A picture from the icon font; filled ones show the empty part faint and the filled part in full.
+void drawGlyphPicture(ImDrawList& list, const Rect& rect, const std::string& name, const PictureLook& look) {
+    if (!look.filled) {
+        UiGlyphs::draw(list, rect, name, look.color);
+        return;
+    }
+    const float amount = Image::clampFill(look.fillAmount);
+    UiGlyphs::draw(list, rect, name, look.color * glm::vec4(1, 1, 1, 0.3f));
+    if (amount <= 0.0f) return;
+    const bool vertical = look.fillMethod == FillMethod::Vertical;
+    const ImVec2 c0 = vertical ? ImVec2(rect.x, rect.yMax() - rect.height * amount) : ImVec2(rect.x, rect.y);
+    const ImVec2 c1 =
+        vertical ? ImVec2(rect.xMax(), rect.yMax()) : ImVec2(rect.x + rect.width * amount, rect.yMax());
+    list.PushClipRect(c0, c1, true);
+    UiGlyphs::draw(list, rect, name, look.color);
+    list.PopClipRect();
+}
+
 void drawPicture(ImDrawList& list, const Rect& rect, const Texture* texture, const std::string& name,
                  const PictureLook& look) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || look.color.w <= 0.0f) return;
@@ -221,6 +240,10 @@ void drawPicture(ImDrawList& list, const Rect& rect, const Texture* texture, con
         } else {
             list.AddRectFilled(p0, p1, col, look.rounding);
         }
+        return;
+    }
+    if (UiGlyphs::has(name)) {
+        drawGlyphPicture(list, rect, name, look);
         return;
     }
     if (!look.filled) {

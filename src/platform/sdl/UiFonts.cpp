@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/sdl/UiGlyphs.h"
 
 namespace vel::ui {
 
@@ -51,6 +52,8 @@ bool UiFonts::addFonts() {
             if (io.Fonts->AddFontFromFileTTF(path.c_str(), pixels, &config)) added = true;
         }
     }
+    // The icon font's pictures live in the same atlas and are rebuilt with it.
+    if (UiGlyphs::addFonts(dir_, rasterScale_)) added = true;
     return added;
 }
 

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/UrlOpener.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/RuntimePictures.h"
 #include "platform/ui/UiRect.h"
 
 namespace vel {
@@ -36,6 +38,8 @@ class UiPass : public OverlayPass {
 
     void close() override {
         textures_.release();
+        for (auto& [name, t] : runtime_) ui::UiTextures::destroy(t);
+        runtime_.clear();
         pointer_.reset();
     }
 
@@ -113,8 +117,7 @@ class UiPass : public OverlayPass {
         for (const ui::UiStep& s : ui::collectUiFrame(engine, screen, pointer_.get())) {
             switch (s.kind) {
                 case ui::UiStep::Kind::Picture:
-                    ui::drawPicture(list, s.rect, s.picture.empty() ? nullptr : textures_.get(s.picture),
-                                    s.picture, s.look);
+                    ui::drawPicture(list, s.rect, pictureFor(engine, s.picture), s.picture, s.look);
                     break;
                 case ui::UiStep::Kind::Text:
                     ui::drawText(list, s.rect, s.text, s.textLook);
@@ -134,6 +137,19 @@ class UiPass : public OverlayPass {
     }
 
   private:
+    // An asset picture, or one the game made while running (uploaded on first use).
+    const ui::Texture* pictureFor(Engine& engine, const std::string& name) {
+        if (name.empty()) return nullptr;
+        if (name.rfind(RuntimePictures::kPrefix, 0) != 0) return textures_.get(name);
+        if (auto it = runtime_.find(name); it != runtime_.end()) return &it->second;
+        const RuntimePictures* made = engine.system<RuntimePictures>();
+        const RuntimePicture* p = made ? made->find(name) : nullptr;
+        if (!p) return nullptr;
+        ui::Texture t = ui::UiTextures::upload(p->rgba, p->width, p->height);
+        if (!t.id) return nullptr;
+        return &(runtime_[name] = t);
+    }
+
     void drawFocus(ImDrawList& list, glm::vec2 screen) const {
         if (!navigator_ || !navigator_->showing()) return;
         const UiRect* rect = navigator_->focused()->getComponent<UiRect>();
@@ -167,6 +183,7 @@ class UiPass : public OverlayPass {
     std::unique_ptr<ui::UiPointer> pointer_;
     FocusNavigator* navigator_ = nullptr;
     ui::UiTextures textures_;
+    std::map<std::string, ui::Texture> runtime_;
     bool touchOnUi_ = false;  // the finger that is down pressed a button
 };
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/sdl/UiGlyphs.h"
 
 namespace vel::ui {
 
@@ -35,6 +36,7 @@ const Texture* UiTextures::get(const std::string& name) {
         }
     }
     if (path.empty()) {
+        if (UiGlyphs::has(name)) return nullptr;  // drawn from the icon font instead
         // Said once per run, however many overlays look the picture up.
         static std::mutex reportedMutex;
         static std::set<std::string> reported;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRect.h"
@@ -95,7 +96,20 @@ bool Button::click() {
     }
     const auto listeners = listeners_;
     for (const auto& l : listeners) l();
+    playClickSound();
     return true;
+}
+
+// The click of the outermost canvas that has one; its sound source is made on the first click.
+void Button::playClickSound() {
+    Canvas* canvas = Canvas::rootOf(object());
+    if (!canvas || canvas->clickSound.empty()) return;
+    AudioSource* source = canvas->getComponent<AudioSource>();
+    if (!source) {
+        source = canvas->object().addComponent<AudioSource>();
+        source->playOnAwake = false;
+    }
+    source->playOneShot(canvas->clickSound);
 }
 
 namespace {
@@ -120,8 +134,9 @@ void shownElements(const Object& o, std::vector<const Object*>& out) {
 
 // Whether a pointer stops at this element: a picture that takes clicks, or a button.
 bool catchesPointer(const Object& o) {
-    if (const Image* image = o.getComponent<Image>(); image && image->enabled() && image->raycastTarget)
-        return true;
+    // Where there is a picture it decides: an invisible one that does not catch touches keeps its
+    // button from catching them too. A button without a picture catches them itself.
+    if (const Image* image = o.getComponent<Image>()) return image->enabled() && image->raycastTarget;
     const Button* button = o.getComponent<Button>();
     return button && button->enabled();
 }

@@ -50,6 +50,7 @@ class Button : public Component {
     void onCreate() override;
 
   private:
+    void playClickSound();
     std::vector<std::function<void()>> listeners_;
 };
 

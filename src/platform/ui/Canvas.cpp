@@ -11,7 +11,8 @@ namespace vel {
 VEL_REFLECT(Canvas) {
     r.field("sortingOrder", &Canvas::sortingOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("clickSound", &Canvas::clickSound);
 }
 
 float Canvas::scaleFactor(glm::vec2 screen) const {

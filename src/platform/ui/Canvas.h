@@ -3,6 +3,7 @@
 // canvas hides them all (and their buttons stop taking clicks). Layout offsets are reference
 // pixels at `referenceResolution` and scale with the window.
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -16,6 +17,9 @@ class Canvas : public Component {
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     // 0: scale with the window's width, 1: with its height; between: a blend of both.
     float matchWidthOrHeight = 0.5f;
+    // A clip played once, through an AudioSource on the canvas's object, whenever one of its
+    // buttons takes a click; empty: silent buttons.
+    std::string clickSound;
 
     // Screen pixels per reference pixel for a window of `screenSize`, times the player's UI size.
     float scaleFactor(glm::vec2 screenSize) const;

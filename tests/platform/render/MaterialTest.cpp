@@ -40,6 +40,18 @@ TEST_F(Materials, ANamedMaterialIsSharedByEveryoneWhoNamesIt) {
     EXPECT_FLOAT_EQ(MaterialRef::named("Sky").get(engine)->getFloat("_Rotation"), 42.0f);
 }
 
+TEST_F(Materials, WhatAPlayDidToASharedMaterialEndsWithItsScene) {
+    world.dir.write("materials/Sky.json", R"({"colors": {"_Tint": [0.5, 0.6, 0.9, 1]}})");
+    const std::string scene =
+        R"({"objects": [{"name": "World", "components": [{"type": "RenderSettings", "skybox": "Sky"}]}]})";
+    load(scene);
+    Material* sky = RenderSettings::current(engine)->skyMaterial();
+    sky->setColor("_Tint", {0.1f, 0.1f, 0.1f, 1});  // a shade zone darkened it
+    load(scene);
+    EXPECT_EQ(RenderSettings::current(engine)->skyMaterial(), sky) << "still the one shared material";
+    EXPECT_EQ(sky->getColor("_Tint"), glm::vec4(0.5f, 0.6f, 0.9f, 1));
+}
+
 TEST_F(Materials, AMaterialWrittenOutInTheSceneBelongsToItsRendererAndCopiesShareIt) {
     load(R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer", "mesh": "rock",
         "material": {"name": "Stone", "color": [0.4, 0.4, 0.4], "texture": "stone.png"}}]}]})");
