@@ -72,7 +72,8 @@ Routine CrossPromo::getData() {
     options.maxBytes = kMaxListBytes;
     HttpClient::of(engine()).get(
         url, [answer](const HttpResponse& r) { *answer = r; }, options);
-    co_await waitUntil([answer] { return answer->has_value(); });
+    const auto* arrived = answer.get();  // the routine's local keeps it alive across the wait
+    co_await waitUntil([arrived] { return arrived->has_value(); });
     downloading_ = false;
     const HttpResponse& r = **answer;
     if (!r.ok()) {

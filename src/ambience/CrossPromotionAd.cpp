@@ -75,7 +75,8 @@ Routine CrossPromotionAd::LoadTexture() {
     options.maxBytes = kMaxPictureBytes;
     HttpClient::of(engine()).get(
         CurrentGameAdType(), [answer](const HttpResponse& r) { *answer = r; }, options);
-    co_await waitUntil([answer] { return answer->has_value(); });
+    const auto* arrived = answer.get();  // the routine's local keeps it alive across the wait
+    co_await waitUntil([arrived] { return arrived->has_value(); });
     const HttpResponse& r = **answer;
     if (!r.ok()) {
         Log::error(r.error);

@@ -57,6 +57,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+            if (o.scene.empty()) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {

@@ -191,20 +191,23 @@ void StatusC::FallingDamage(int amount) {
 
 void StatusC::SaveData() {
     ProgressStore& store = engine().store();
-    store.setInt("PreviousSave", 10);
-    store.setString("TempName", characterName);
-    store.setInt("TempID", characterId);
-    store.setInt("TempPlayerLevel", level);
-    store.setInt("TempPlayerATK", atk);
-    store.setInt("TempPlayerDEF", def);
-    store.setInt("TempPlayerMATK", matk);
-    store.setInt("TempPlayerMDEF", mdef);
-    store.setInt("TempPlayerEXP", exp);
-    store.setInt("TempPlayerMaxEXP", maxExp);
-    store.setFloat("TempPlayerMaxHP", maxHealth);
-    store.setInt("TempPlayerMaxMP", maxMana);
-    store.setInt("TempPlayerSTP", statusPoint);
-    store.setInt("TempPlayerSKP", skillPoint);
+    // The hand-over keys are one record: the game-over screen must never read half of it.
+    store.writeTogether([&] {
+        store.setInt("PreviousSave", 10);
+        store.setString("TempName", characterName);
+        store.setInt("TempID", characterId);
+        store.setInt("TempPlayerLevel", level);
+        store.setInt("TempPlayerATK", atk);
+        store.setInt("TempPlayerDEF", def);
+        store.setInt("TempPlayerMATK", matk);
+        store.setInt("TempPlayerMDEF", mdef);
+        store.setInt("TempPlayerEXP", exp);
+        store.setInt("TempPlayerMaxEXP", maxExp);
+        store.setFloat("TempPlayerMaxHP", maxHealth);
+        store.setInt("TempPlayerMaxMP", maxMana);
+        store.setInt("TempPlayerSTP", statusPoint);
+        store.setInt("TempPlayerSKP", skillPoint);
+    });
     Log::info("Saved");
 }
 

@@ -109,11 +109,15 @@ void DailyRewards::ClaimPrize() {
         onClaimPrize(day);
         const Reward prize = *GetReward(day);  // a copy: a handler may have changed the list
         Log::info(" Reward [" + prize.describe() + "] Claimed!");
-        store.setInt(LAST_REWARD, day);
-        store.setInt(kScoreKey, addScore(store.getInt(kScoreKey), prize.reward));
-        if (MainMenu* menu = MainMenu::ins.get()) menu->ScoreUpdate();
-        store.setString(LAST_REWARD_TIME, (now + debugTime).toRoundTrip());
-        store.setInt(DEBUG_TIME, static_cast<int>(wholeHours(debugTime)));
+        // The claim's keys go to disk together: a crash between them could lose the prize or
+        // let it be claimed again.
+        store.writeTogether([&] {
+            store.setInt(LAST_REWARD, day);
+            store.setInt(kScoreKey, addScore(store.getInt(kScoreKey), prize.reward));
+            if (MainMenu* menu = MainMenu::ins.get()) menu->ScoreUpdate();
+            store.setString(LAST_REWARD_TIME, (now + debugTime).toRoundTrip());
+            store.setInt(DEBUG_TIME, static_cast<int>(wholeHours(debugTime)));
+        });
     } else if (day > 0) {
         Log::error("Daily prize: there is no prize for day " + std::to_string(day) + "; nothing was claimed");
     } else {

@@ -1,11 +1,11 @@
 // Scenes: loading by name or build index, and spawning copies of templates.
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneCatalogue.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/scene/Template.h"
 
 namespace vel {
@@ -33,17 +33,12 @@ int Engine::sceneBuildIndex() const {
 }
 
 void Engine::loadSceneNow(const std::string& name) {
+    if (!catalogue_->error().empty()) throw LoadError(catalogue_->error());
+    if (name.empty()) throw LoadError("no scene name given");
     const std::string path = catalogue_->pathOf(name);
     if (!catalogue_->contains(name))
         throw LoadError(path + ": scene '" + name + "' is not in the scene catalogue");
-    std::ifstream in(path);
-    if (!in) throw LoadError(path + ": scene file cannot be read");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(path + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json j = readSceneJson(path);
     LoadContext ctx(path, templates_.get());
     SceneBuilder builder(*this, ctx);
     auto built = builder.buildScene(j);  // throws before anything in the world changes

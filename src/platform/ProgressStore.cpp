@@ -4,12 +4,16 @@
 // read. Each write updates the map, then goes straight to disk (WAL, synchronous=FULL), so a value is
 // safe from a crash or kill the moment the call returns.
 //
-// Opening checks the file before changing anything in it (header, quick_check, our application id,
-// version and table layout); a file that fails is renamed aside, never written or deleted.
+// Opening takes the store's lock file first, so one game at a time owns the file and its cache.
+// It then checks the file before changing anything in it (header, quick_check, our application id,
+// version and table layout); a file that fails is renamed aside, never written or deleted. A file
+// that cannot be read for any other reason (full disk, permissions, no file handles) is an error
+// that stops the game: it is the player's progress, not damage.
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <bit>
@@ -27,6 +31,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -118,17 +123,22 @@ struct ProgressStore::Impl {
     std::string path;
     std::string recoveredCopy;
     sqlite3* db = nullptr;
+    int lockFd = -1;
     Statement upsert;
     Statement remove;
     std::unordered_map<std::string, Value> cache;
-    // Keys whose last write did not reach the disk; retried before the next write and at close.
+    // Keys whose last write did not reach the disk; retried with the next write and at close.
     std::unordered_set<std::string> unsaved;
+    // Inside writeTogether: how deep, and the keys waiting for the group's one transaction.
+    int groupDepth = 0;
+    std::unordered_set<std::string> grouped;
 
     ~Impl() {
-        if (db && !unsaved.empty() && !flushUnsaved())
+        if (db && !unsaved.empty() && !commit({}))
             Log::error("The progress store " + path + " closed with " + std::to_string(unsaved.size()) +
                        " unsaved value(s); they are lost");
         close();
+        if (lockFd >= 0) ::close(lockFd);  // the lock file stays: removing it would race a new owner
     }
 
     template <class T>
@@ -145,18 +155,21 @@ struct ProgressStore::Impl {
         cache.clear();
     }
 
-    std::string sqliteError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    std::string sqliteError() const {
+        if (!db) return "out of memory";
+        std::string text = sqlite3_errmsg(db);
+        // The operating system's reason ("No space left on device") says more than SQLite's.
+        if (int err = sqlite3_system_errno(db)) text += ": " + std::string(std::strerror(err));
+        return text;
+    }
 
-    // Sorts an SQLite failure into "the file is bad" (move it aside) or "we cannot use it" (throw).
+    // Sorts an SQLite failure into "the file is bad" (move it aside) or "we cannot use it now"
+    // (throw and touch nothing). Only the file's contents make it damaged.
     [[noreturn]] void fail(int rc, const std::string& what) const {
         std::string message = what + ": " + sqliteError();
         switch (rc & 0xff) {
             case SQLITE_NOTADB:
             case SQLITE_CORRUPT:
-            case SQLITE_CANTOPEN:
-            case SQLITE_IOERR:
-            case SQLITE_FORMAT:
-            case SQLITE_MISMATCH:
                 throw DamagedFile{message};
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
@@ -164,6 +177,25 @@ struct ProgressStore::Impl {
                                          message + ")");
             default:
                 throw std::runtime_error("Cannot open the progress store " + path + " (" + message + ")");
+        }
+    }
+
+    // Holds the store's lock file for as long as the store is open; a second game is refused.
+    void takeLock() {
+        const std::string lockPath = path + ".lock";
+        lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd < 0)
+            throw std::runtime_error("Cannot open the lock file " + lockPath + " of the progress store " +
+                                     path + ": " + std::strerror(errno));
+        if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            ::close(lockFd);
+            lockFd = -1;
+            if (err == EWOULDBLOCK)
+                throw std::runtime_error(
+                    "The progress store " + path +
+                    " is in use by another game on the same data folder; close it first");
+            throw std::runtime_error("Cannot lock the progress store " + path + ": " + std::strerror(err));
         }
     }
 
@@ -233,29 +265,30 @@ struct ProgressStore::Impl {
         int tables = queryInt("SELECT count(*) FROM sqlite_master");
         if (tables == 0) {
             exec("PRAGMA journal_mode=WAL");
+            // The lock file already keeps other games out; counting again inside the write
+            // transaction also keeps out any other program that opened the file meanwhile.
             exec("BEGIN IMMEDIATE");
-            exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-            exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-            exec(
-                "CREATE TABLE progress (key BLOB PRIMARY KEY NOT NULL,"
-                " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID");
+            if (queryInt("SELECT count(*) FROM sqlite_master") == 0) {
+                exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+                exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+                exec(
+                    "CREATE TABLE progress (key BLOB PRIMARY KEY NOT NULL,"
+                    " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID");
+            }
             exec("COMMIT");
-        } else {
-            int applicationId = queryInt("PRAGMA application_id");
-            if (applicationId != kApplicationId)
-                throw DamagedFile{"not a progress store (application id " + std::to_string(applicationId) +
-                                  ")"};
-            int version = queryInt("PRAGMA user_version");
-            if (version != kSchemaVersion)
-                throw DamagedFile{"unknown store version " + std::to_string(version)};
-            std::string columns;
-            query("SELECT name FROM pragma_table_info('progress')",
-                  [&](const std::string& name) { columns += name + ","; });
-            if (columns != "key,type,value,")
-                throw DamagedFile{"unexpected table layout (" + (columns.empty() ? "no table" : columns) +
-                                  ")"};
-            exec("PRAGMA journal_mode=WAL");
         }
+        // A fresh store just made and a store found are checked alike.
+        int applicationId = queryInt("PRAGMA application_id");
+        if (applicationId != kApplicationId)
+            throw DamagedFile{"not a progress store (application id " + std::to_string(applicationId) + ")"};
+        int version = queryInt("PRAGMA user_version");
+        if (version != kSchemaVersion) throw DamagedFile{"unknown store version " + std::to_string(version)};
+        std::string columns;
+        query("SELECT name FROM pragma_table_info('progress')",
+              [&](const std::string& name) { columns += name + ","; });
+        if (columns != "key,type,value,")
+            throw DamagedFile{"unexpected table layout (" + (columns.empty() ? "no table" : columns) + ")"};
+        exec("PRAGMA journal_mode=WAL");
         // FULL: a commit returns only after the log is on disk.
         exec("PRAGMA synchronous=FULL");
         load();
@@ -273,24 +306,54 @@ struct ProgressStore::Impl {
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             auto keyData = static_cast<const char*>(sqlite3_column_blob(statement, 0));
             std::string key(keyData ? keyData : "", sqlite3_column_bytes(statement, 0));
+            const int stored = sqlite3_column_type(statement, 2);
+            auto absent = [&](const std::string& why) {
+                Log::error("The progress store " + path + " holds \"" + key + "\" " + why +
+                           "; it reads as absent");
+            };
             switch (static_cast<ValueType>(sqlite3_column_int(statement, 1))) {
-                case ValueType::Int:
-                    cache[key] = static_cast<int>(sqlite3_column_int64(statement, 2));
+                case ValueType::Int: {
+                    if (stored != SQLITE_INTEGER) {
+                        absent("as a whole number, but its value is not one");
+                        break;
+                    }
+                    const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+                    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+                        absent("as a whole number, but " + std::to_string(value) + " is out of range");
+                        break;
+                    }
+                    cache[key] = static_cast<int>(value);
                     break;
-                case ValueType::Float:
+                }
+                case ValueType::Float: {
                     // SQLite keeps NaN as NULL.
-                    cache[key] = sqlite3_column_type(statement, 2) == SQLITE_NULL
-                                     ? std::numeric_limits<float>::quiet_NaN()
-                                     : static_cast<float>(sqlite3_column_double(statement, 2));
+                    if (stored == SQLITE_NULL) {
+                        cache[key] = std::numeric_limits<float>::quiet_NaN();
+                        break;
+                    }
+                    if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) {
+                        absent("as a number, but its value is not one");
+                        break;
+                    }
+                    const double value = sqlite3_column_double(statement, 2);
+                    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+                        absent("as a number, but " + std::to_string(value) + " is out of range");
+                        break;
+                    }
+                    cache[key] = static_cast<float>(value);
                     break;
+                }
                 case ValueType::String: {
+                    if (stored != SQLITE_BLOB && stored != SQLITE_TEXT) {
+                        absent("as text, but its value is not text");
+                        break;
+                    }
                     auto data = static_cast<const char*>(sqlite3_column_blob(statement, 2));
                     cache[key] = std::string(data ? data : "", sqlite3_column_bytes(statement, 2));
                     break;
                 }
                 default:
-                    Log::error("The progress store " + path + " holds \"" + key +
-                               "\" with an unknown type; it reads as absent");
+                    absent("with an unknown type");
             }
         }
         if (rc != SQLITE_DONE) fail(rc, sql);
@@ -323,6 +386,7 @@ struct ProgressStore::Impl {
 
     void openOrRecover() {
         checkFolder();
+        takeLock();
         std::string reason;
         try {
             open();
@@ -370,31 +434,45 @@ struct ProgressStore::Impl {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         if (rc == SQLITE_DONE) return true;
-        // One line per run of failures, not one per write.
-        if (unsaved.empty())
-            Log::error("Cannot save \"" + key + "\" to the progress store " + path + ": " + sqliteError() +
-                       "; values stay in memory and are retried on the next write");
         return false;
     }
 
-    bool flushUnsaved() {
-        for (auto it = unsaved.begin(); it != unsaved.end();) {
-            if (!writeKey(*it)) return false;
-            it = unsaved.erase(it);
+    // Puts `keys` and every unsaved key on disk, all in one transaction or, on failure, none:
+    // then they all stay unsaved and are retried together.
+    bool commit(const std::vector<std::string>& keys) {
+        if (!db) return true;
+        std::vector<std::string> batch(unsaved.begin(), unsaved.end());
+        for (const std::string& key : keys)
+            if (!unsaved.count(key)) batch.push_back(key);
+        if (batch.empty()) return true;
+        const bool hadBacklog = !unsaved.empty();
+        bool ok;
+        if (batch.size() == 1) {
+            ok = writeKey(batch.front());  // one statement is its own transaction
+        } else {
+            ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            for (size_t i = 0; ok && i < batch.size(); ++i) ok = writeKey(batch[i]);
+            ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        return true;
+        if (ok) {
+            unsaved.clear();
+            if (hadBacklog) Log::info("The progress store " + path + " is saving again");
+            return true;
+        }
+        // One line per run of failures, not one per write.
+        if (!hadBacklog)
+            Log::error("Cannot save to the progress store " + path + ": " + sqliteError() +
+                       "; values stay in memory and are retried on the next write");
+        unsaved.insert(batch.begin(), batch.end());
+        return false;
     }
 
     void persist(const std::string& key) {
-        if (!db) return;
-        bool hadBacklog = !unsaved.empty();
-        if (hadBacklog) flushUnsaved();
-        if (writeKey(key)) {
-            unsaved.erase(key);
-            if (hadBacklog && unsaved.empty()) Log::info("The progress store " + path + " is saving again");
-        } else {
-            unsaved.insert(key);
-        }
+        if (groupDepth > 0)
+            grouped.insert(key);
+        else
+            commit({key});
     }
 
     void set(const std::string& key, Value value) {
@@ -403,7 +481,7 @@ struct ProgressStore::Impl {
             cache.emplace(key, std::move(value));
         } else {
             // Rewriting the same value costs a disk sync for nothing (kill counters reset to 0 often).
-            if (sameValue(it->second, value) && (unsaved.empty() || !unsaved.count(key))) return;
+            if (sameValue(it->second, value) && !unsaved.count(key)) return;
             it->second = std::move(value);
         }
         persist(key);
@@ -452,6 +530,23 @@ void ProgressStore::deleteKey(const std::string& key) {
     // Always goes to disk: a row the cache skipped at load (unknown type) must go too.
     impl_->cache.erase(key);
     impl_->persist(key);
+}
+
+void ProgressStore::writeTogether(const std::function<void()>& writes) {
+    Impl& s = *impl_;
+    ++s.groupDepth;
+    try {
+        writes();
+    } catch (...) {
+        // What was set before the throw is in the cache, so it goes to disk too, still together.
+        if (--s.groupDepth == 0) s.commit(std::vector<std::string>(s.grouped.begin(), s.grouped.end()));
+        if (s.groupDepth == 0) s.grouped.clear();
+        throw;
+    }
+    if (--s.groupDepth > 0) return;
+    std::vector<std::string> keys(s.grouped.begin(), s.grouped.end());
+    s.grouped.clear();
+    s.commit(keys);
 }
 
 const std::string& ProgressStore::path() const {

@@ -3,8 +3,15 @@
 // kept in one SQLite file per installation.
 //  - An absent key, or one that holds another type, reads as that type's zero (0, 0.0f, "").
 //  - Reads come from an in-memory cache; a write is durable on disk when the call returns.
-//  - A damaged or unreadable file is never overwritten or deleted: it is moved aside as a dated
-//    copy, the error names both files, and the store starts fresh.
+//  - A damaged file (not a database, corrupt, failing its integrity check, not ours) is never
+//    overwritten or deleted: it is moved aside as a dated copy, the error names both files, and the
+//    store starts fresh. Any other failure to open (full disk, no permission, no file handles, I/O
+//    error) throws, naming the file and the cause, and touches nothing.
+//  - One store per file at a time: a second store on the same file, in this process or another
+//    game, is refused while the first is open (a lock file beside the store).
+//  - A stored value that does not fit its type (an int out of range, text where a number belongs)
+//    is logged with its key and reads as absent.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +35,10 @@ class ProgressStore {
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
+
+    // Runs `writes` and puts every value it sets or deletes on disk in one transaction: after a
+    // crash or kill the next run sees all of them or none. Nested calls join the outer group.
+    void writeTogether(const std::function<void()>& writes);
 
     const std::string& path() const;
     // When the file on disk was damaged at open: where the damaged copy was kept; else empty.

@@ -1,6 +1,9 @@
 #pragma once
 // The builder that fills a class's reflection table, and how each field type is read from JSON.
 // Included by .cpp files only (it pulls in the JSON library).
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -31,16 +34,24 @@ struct FieldCodec<bool> {
 };
 template <>
 struct FieldCodec<int> {
-    static void read(const Json& j, int& out, LoadContext& ctx) {
+    static void read(const Json& j, int& out, LoadContext& ctx) { out = readInt(j, ctx); }
+    static int readInt(const Json& j, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.fail("expected a whole number");
-        out = j.get<int>();
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                              : j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+        if (!fits) ctx.fail("the whole number " + j.dump() + " is out of range");
+        return j.get<int>();
     }
 };
 template <>
 struct FieldCodec<float> {
-    static void read(const Json& j, float& out, LoadContext& ctx) {
+    static void read(const Json& j, float& out, LoadContext& ctx) { out = readFloat(j, ctx); }
+    static float readFloat(const Json& j, LoadContext& ctx) {
         if (!j.is_number()) ctx.fail("expected a number");
-        out = j.get<float>();
+        const double value = j.get<double>();
+        if (!(std::fabs(value) <= FLT_MAX)) ctx.fail("the number " + j.dump() + " is out of range");
+        return static_cast<float>(value);
     }
 };
 template <>
@@ -56,7 +67,7 @@ inline void readFloats(const Json& j, float* out, LoadContext& ctx) {
     if (!j.is_array() || j.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
-        out[i] = j[i].get<float>();
+        out[i] = FieldCodec<float>::readFloat(j[i], ctx);
     }
 }
 template <>
@@ -145,7 +156,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             ctx.fail("unknown value '" + j.get<std::string>() + "'");
         }
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
+            out = static_cast<E>(FieldCodec<int>::readInt(j, ctx));
             return;
         }
         ctx.fail("expected a name");

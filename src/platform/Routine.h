@@ -12,6 +12,7 @@
 // steps. It ends with its owner's destruction or deactivation.
 #include <coroutine>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace vel {
@@ -75,10 +76,23 @@ struct WaitNextFrame {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+// Hands the condition to the routine's own state, which keeps it until the routine goes on.
+void suspendUntil(Routine::Handle h, std::function<bool()> condition);
+
+// A condition the routine waits for, called once per frame: a plain function or a lambda that
+// captures only pointers, references and plain values. GCC 12 destroys the temporaries of a
+// co_await expression twice, so a condition that owns something (a shared_ptr, a string, a
+// std::function) would be freed twice; such conditions do not compile. Keep what the condition
+// looks at in a local of the routine and capture a pointer to it.
+template <class F>
+concept RoutineCondition = std::is_trivially_destructible_v<F> && std::is_trivially_copy_constructible_v<F> &&
+    std::is_invocable_r_v<bool, F&>;
+
+template <RoutineCondition F>
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h) const;
+    F condition;
+    bool await_ready() { return condition(); }
+    void await_suspend(Routine::Handle h) const { suspendUntil(h, condition); }
     void await_resume() const noexcept {}
 };
 
@@ -91,8 +105,9 @@ inline WaitSeconds waitRealtime(double seconds) {
 inline WaitNextFrame nextFrame() {
     return {};
 }
-inline WaitUntil waitUntil(std::function<bool()> condition) {
-    return {std::move(condition)};
+template <class F>
+requires RoutineCondition<std::decay_t<F>> WaitUntil<std::decay_t<F>> waitUntil(F&& condition) {
+    return {std::forward<F>(condition)};
 }
 
 using RoutineId = unsigned long long;

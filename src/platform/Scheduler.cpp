@@ -27,10 +27,10 @@ void WaitNextFrame::await_suspend(Routine::Handle h) const {
     p.wake.frame = p.engine->time().frameCount + 1;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const {
+void suspendUntil(Routine::Handle h, std::function<bool()> condition) {
     auto& p = h.promise();
     p.wake.kind = WakeKind::Until;
-    p.wake.until = condition;
+    p.wake.until = std::move(condition);
     p.wake.frame = p.engine->time().frameCount + 1;
 }
 

@@ -197,7 +197,7 @@ TEST_F(Promotion, APictureThatFailsOrIsNotAcceptableLeavesTheSlotInvisible) {
         const char* logged;
     } cases[] = {
         {{404, "gone"}, "HTTP status 404"},
-        {{200, "<html>not a picture</html>"}, "not in a known format"},
+        {{200, "<html>not a picture</html>"}, "neither PNG nor JPEG"},
         {{200, kHugePngHeader}, "4000 x 4000 pixels"},
     };
     serveList({game("farm")});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Options.h"
 #include "support/GameProcess.h"
 #include "support/TestWorld.h"
@@ -37,6 +39,60 @@ TEST(CommandLine, HelpAndBadArguments) {
     GameRun unknownScene = runVelmora({"--headless", "--scene", "Atlantis", "--frames", "1"}, dir);
     EXPECT_EQ(unknownScene.code, 1);
     EXPECT_NE(unknownScene.output.find("Atlantis"), std::string::npos);
+}
+
+// A copy of the game's assets with one file replaced, for starting the real game on bad data.
+struct BrokenAssets {
+    TempDir dir;
+    explicit BrokenAssets(const std::string& file, const char* text) {
+        std::filesystem::create_directories(dir.file("assets"));
+        std::filesystem::copy(VELMORA_SOURCE_ASSETS "/scenes", dir.file("assets/scenes"));
+        std::filesystem::copy(VELMORA_SOURCE_ASSETS "/templates", dir.file("assets/templates"));
+        if (text)
+            dir.write("assets/" + file, text);
+        else
+            std::filesystem::remove(dir.file("assets/" + file));
+    }
+};
+
+TEST(CommandLine, BadGameDataStopsTheGameWithAMessageNamingTheFileNeverACrash) {
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "N", "children": [)";
+    struct Case {
+        const char* file;
+        std::string text;
+        bool remove;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scenes/LoadingScreen.json", R"({"objects": [{"template": "Loop", "name": "L"}]})", false,
+         "template 'Loop' places itself"},
+        {"scenes/LoadingScreen.json", R"({"objects": [{"name": "Bar", "position": [1e400, 0, 0]}]})", false,
+         "number overflow parsing '1e400'"},
+        {"scenes/LoadingScreen.json", R"({"objects": [)" + deep, false, "nested deeper than"},
+        {"scenes/catalogue.json", "", true, "holds no scenes/catalogue.json"},
+        {"scenes/catalogue.json", R"({"scenes": "LoadingScreen"})", false, "needs a \"scenes\" array"},
+    };
+    for (const Case& c : cases) {
+        BrokenAssets assets(c.file, c.remove ? nullptr : c.text.c_str());
+        assets.dir.write("assets/templates/Loop.json",
+                         R"({"name": "Loop", "children": [{"template": "Loop", "name": "Again"}]})");
+        GameRun run = runVelmora({"--headless", "--scene", "LoadingScreen", "--frames", "1", "--assets",
+                                  assets.dir.file("assets"), "--data-dir", assets.dir.file("data")},
+                                 assets.dir);
+        EXPECT_EQ(run.code, 1) << c.message << ": " << run.output;
+        // The file, or for a missing file the folder that lacks it.
+        const std::string where = assets.dir.file(c.remove ? "assets" : "assets/" + std::string(c.file));
+        EXPECT_NE(run.output.find(where), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST(CommandLine, AnEmptySceneNameIsRefused) {
+    TempDir dir;
+    GameRun run = runVelmora({"--headless", "--scene", "", "--frames", "1"}, dir);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.output.find("--scene needs a scene name"), std::string::npos) << run.output;
 }
 
 TEST(CommandLine, OptionsParse) {

@@ -208,6 +208,7 @@ TEST_F(Shop, PlayStoresTheOwnedAnimalAndTheGameDressesThePlayerInItsSkin) {
     shop->PlayGame();
     EXPECT_EQ(world.store.getInt("PlayerIndex"), 5);
     EXPECT_TRUE(engine.sceneLoadPending());
+    engine.runFrame();  // the shop's scene goes first; objects made before the load would go with it
 
     // The player animal's skin reads the same key and list.
     Object* animal = engine.createObject("PlayerAnimal");

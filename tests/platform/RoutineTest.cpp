@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
 
@@ -103,6 +106,41 @@ TEST_F(Routines, ARoutineThatStopsItselfEndsCleanly) {
     engine.runFrames(5);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(engine.scheduler().size(), 0);
+}
+
+// A condition that owns something would be destroyed twice by GCC 12 when it is a temporary of a
+// co_await; the routine API refuses such conditions at compile time.
+template <class F>
+concept Awaitable = requires(F f) {
+    waitUntil(f);
+};
+
+struct OwnsAString {
+    std::string text;
+    bool operator()() const { return !text.empty(); }
+};
+static_assert(!Awaitable<OwnsAString>);
+static_assert(!Awaitable<std::function<bool()>>);
+static_assert(Awaitable<bool (*)()>);
+
+Routine waitForFlag(const bool* flag, long long* endFrame, Engine* engine) {
+    co_await waitUntil([flag] { return *flag; });
+    *endFrame = engine->time().frameCount;
+}
+
+TEST_F(Routines, AWaitForAConditionEndsInTheFirstFrameThatFindsItTrue) {
+    bool flag = false;
+    owner->startRoutine(waitForFlag(&flag, &endFrame, &engine));
+    engine.runFrames(10);
+    EXPECT_EQ(endFrame, -1);
+    flag = true;
+    engine.runFrames(1);
+    EXPECT_EQ(endFrame, 11);
+
+    // Already true: the routine does not wait at all.
+    endFrame = -1;
+    owner->startRoutine(waitForFlag(&flag, &endFrame, &engine));
+    EXPECT_EQ(endFrame, 11);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/LoadContext.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneCatalogue.h"
 #include "support/Recorder.h"
 #include "support/SceneDriver.h"
@@ -170,6 +171,86 @@ TEST_F(Scenes, ABrokenFileNamesFileObjectAndFieldAndChangesNothing) {
     EXPECT_EQ(engine.sceneName(), "B");
     EXPECT_NE(engine.find("Fresh"), nullptr);
     EXPECT_TRUE(Recorder::calls.empty());  // nothing of the broken scenes was ever created
+}
+
+// Nesting `depth` objects deep, each the only child of the one above.
+std::string nestedScene(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
+TEST_F(Scenes, HostileFilesAreRefusedWithAnErrorNamingFileObjectAndField) {
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* message;
+    };
+    world.writeTemplate("Selfish",
+                        R"({"name": "Selfish", "children": [{"template": "Selfish", "name": "Again"}]})");
+    world.writeTemplate("Ping", R"({"name": "Ping", "children": [{"template": "Pong", "name": "P"}]})");
+    world.writeTemplate("Pong", R"({"name": "Pong", "children": [{"template": "Ping", "name": "Q"}]})");
+    world.writeTemplate("Listed", R"({"name": [{"template": "Listed", "name": "A"}]})");
+    const Case cases[] = {
+        {"a number too large for a double",
+         R"({"objects": [{"name": "Level", "components": [{"type": "Fields", "speed": 1e400}]}]})",
+         "at objects[0] 'Level' . components[0] . speed: number overflow parsing '1e400'"},
+        {"a number too large for a float",
+         R"({"objects": [{"name": "Level", "components": [{"type": "Fields", "speed": 1e300}]}]})",
+         "object 'Level', component Fields, field 'speed': the number 1e+300 is out of range"},
+        {"a whole number too large for an int",
+         R"({"objects": [{"name": "Level", "components": [{"type": "Fields", "count": 99999999999}]}]})",
+         "object 'Level', component Fields, field 'count': the whole number 99999999999 is out of range"},
+        {"a template that places itself", R"({"objects": [{"template": "Selfish", "name": "S"}]})",
+         "template 'Selfish' places itself (Selfish -> Selfish)"},
+        {"templates that place each other", R"({"objects": [{"template": "Ping", "name": "S"}]})",
+         "places itself (Pong -> Ping -> Pong)"},
+        {"a name that is not text", R"({"objects": [{"template": "Listed", "name": "L"}]})",
+         "templates/Listed.json: an object needs a \"name\""},
+        {"objects nested too deep", nestedScene(SceneBuilder::kMaxObjectDepth + 1),
+         "objects nest deeper than 64 levels"},
+        {"JSON nested too deep", nestedScene(50000), "nested deeper than 200 levels of arrays and objects"},
+    };
+    for (const Case& c : cases) {
+        std::string error = loadError(c.json);
+        EXPECT_NE(error.find("scenes/A.json"), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+    EXPECT_TRUE(Recorder::calls.empty());
+}
+
+TEST_F(Scenes, ObjectsNestedUpToTheLimitLoad) {
+    world.writeScene("A", nestedScene(SceneBuilder::kMaxObjectDepth));
+    engine.loadSceneNow("A");
+    EXPECT_NE(engine.find("N"), nullptr);
+}
+
+TEST(SceneCatalogue, AMissingOrMisshapenCatalogueIsAnErrorNamingTheFile) {
+    struct Case {
+        const char* text;  // nullptr: no catalogue file at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, "cannot be read"},
+        {R"({"scenes": "MainMenu"})", "needs a \"scenes\" array"},
+        {R"({"scenes": []})", "lists no scenes"},
+        {R"({"scenes": ["MainMenu", 3]})", "at scenes[1]: expected a scene name"},
+        {R"({"scenes": ["MainMenu", ""]})", "at scenes[1]: expected a scene name"},
+        {R"({"scenes": [)", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.text) dir.write("scenes/catalogue.json", c.text);
+        LogCapture log;
+        SceneCatalogue catalogue(dir.path().string());
+        EXPECT_TRUE(catalogue.names().empty()) << c.message;
+        EXPECT_NE(catalogue.error().find(dir.file("scenes/catalogue.json")), std::string::npos)
+            << catalogue.error();
+        EXPECT_NE(catalogue.error().find(c.message), std::string::npos) << catalogue.error();
+    }
 }
 
 TEST_F(Scenes, APartFileIsBuiltInPlaceWithSceneWideReferences) {

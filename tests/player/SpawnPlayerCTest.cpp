@@ -274,15 +274,18 @@ TEST(PetLevels, ASummoningAttackPlacesTheScaledPetAboveItselfAndGoes) {
     auto* summon = attack->addComponent<SpawnPetC>();
     summon->petPrefab.target = &engine.templates().get("Cub");
     summon->autoSetLvStatus = true;
+    Handle<SpawnPetC> summoning(summon);
     engine.runFrame();
 
     Object* cub = engine.findWithTag("Ally");
     ASSERT_NE(cub, nullptr);
     EXPECT_NEAR(cub->transform().position().y, 0.3f, 1e-6f);
     EXPECT_NEAR(cub->transform().eulerAngles().y, 30.0f, 1e-3f);
-    EXPECT_EQ(cub->getComponent<StatusC>()->atk, 5);  // the default upper bound, reached at level 100
-    EXPECT_EQ(summon->summonerLevel(), 100);
-    EXPECT_EQ(engine.find("Summon"), nullptr);  // gone at the end of its first frame
+    // The default upper bound, reached at the summoner's level 100. The summoning attack itself is
+    // gone at the end of its first frame, so only handles may look at it now.
+    EXPECT_EQ(cub->getComponent<StatusC>()->atk, 5);
+    EXPECT_FALSE(summoning);
+    EXPECT_EQ(engine.find("Summon"), nullptr);
 }
 
 // ---- animation set-up ----

@@ -1,5 +1,8 @@
 #include "platform/ads/AdRequest.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace vel {
 
 const char* adRequestKindName(AdRequestKind kind) {
@@ -47,6 +50,13 @@ std::string AdRequest::describe() const {
     }
     if (!served) text += ", not served";
     return text + ", frame " + std::to_string(frame);
+}
+
+AdRequest& appendAdRequest(std::vector<AdRequest>& log, AdRequest request) {
+    if (log.size() >= 2 * kKeptAdRequests)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - kKeptAdRequests + 1));
+    log.push_back(std::move(request));
+    return log.back();
 }
 
 }  // namespace vel

@@ -2,6 +2,7 @@
 // What the simulated ad services write down for every call the game makes, so tests (and the
 // windowed game's placeholder overlay) can see exactly which ad was asked for and when.
 #include <string>
+#include <vector>
 
 #include "platform/ads/AdNetwork.h"
 
@@ -38,5 +39,12 @@ struct AdRequest {
     // A short label for the placeholder overlay and for test failure messages.
     std::string describe() const;
 };
+
+// The simulated services keep the newest requests, not every request of a long run: at most
+// twice this many, and at least this many once that many were made.
+constexpr std::size_t kKeptAdRequests = 500;
+
+// Appends `request` to `log`, dropping the oldest half when the log is full; returns the new entry.
+AdRequest& appendAdRequest(std::vector<AdRequest>& log, AdRequest request);
 
 }  // namespace vel

@@ -18,8 +18,8 @@ AdRequest& SimulatedAdMediation::record(AdRequestKind kind, int network) {
     r.served = initialized_;
     r.frame = time_.frameCount;
     r.time = time_.time;
-    requests_.push_back(std::move(r));
-    return requests_.back();
+    ++requestCount_;
+    return appendAdRequest(requests_, std::move(r));
 }
 
 std::vector<AdRequest> SimulatedAdMediation::requestsOf(AdRequestKind kind) const {
@@ -104,7 +104,7 @@ void SimulatedAdMediation::queueFullScreen(AdRequest& request, InterstitialClose
     Showing s;
     s.ad.kind = request.kind;
     s.ad.network = request.network;
-    s.ad.request = requests_.size() - 1;
+    s.ad.request = requestCount_ - 1;
     const std::string what = request.kind == AdRequestKind::RewardedVideo ? "Rewarded video" : "Interstitial";
     s.ad.label = what + " (" + adNetworkName(request.network) + "), simulated";
     s.onInterstitialClosed = std::move(onInterstitial);

@@ -5,6 +5,7 @@
 // a test, or the scripted viewer.
 //  - Requests made before initialize() are recorded as not served and show nothing; a rewarded
 //    video asked for then reports "not completed" at the next poll.
+//  - Only the newest requests are kept (kKeptAdRequests), so a long run stays in bounded memory.
 //  - Game code must not use this class; it talks to AdMediationService.
 #include <deque>
 #include <optional>
@@ -29,7 +30,7 @@ enum class SimulatedViewer {
 struct PendingAd {
     AdRequestKind kind;  // Interstitial or RewardedVideo
     int network;
-    size_t request;     // its index in requests()
+    size_t request;     // which request showed it: the run's requests counted from 0
     std::string label;  // what the placeholder overlay shows ("Rewarded video (AdMob), simulated")
 };
 
@@ -98,7 +99,8 @@ class SimulatedAdMediation : public AdMediationService {
 
     ProgressStore& store_;
     const Time& time_;
-    std::vector<AdRequest> requests_;
+    std::vector<AdRequest> requests_;  // the newest (see kKeptAdRequests)
+    size_t requestCount_ = 0;          // every request of the run
     std::deque<Showing> showing_;
     SimulatedViewer viewer_ = SimulatedViewer::WatchesToEnd;
     bool initialized_ = false;

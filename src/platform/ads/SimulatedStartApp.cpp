@@ -42,8 +42,7 @@ struct SimulatedStartApp::Core {
         r.placement = startAppAdTypeName(type);
         r.frame = time.frameCount;
         r.time = time.time;
-        requests.push_back(std::move(r));
-        return requests.back();
+        return appendAdRequest(requests, std::move(r));
     }
     void release(const SimulatedInterstitial* ad);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // HTTP GET for the game's own downloads (the cross promotion's game list and pictures).
 //  - Only http and https addresses are fetched, redirects included; anything else is refused.
+//    A redirect never leads from https to http.
 //  - Every request has a connect timeout, a total timeout and a size limit on the body; a body
 //    over the limit is an error, never truncated data.
 //  - Requests run on a worker thread; the result is handed to the callback on the main thread, in
@@ -54,6 +55,8 @@ class HttpClient : public EngineSystem {
 
     // Whether the address is one this client fetches (http or https with a host).
     static bool isFetchable(const std::string& url);
+    // The schemes a redirect from `url` may lead to: from https, only https.
+    static const char* redirectProtocols(const std::string& url);
 
     // Reachability as the game sees it. Off by default, like launching addresses: headless runs
     // and tests send nothing unless they switch it on; the windowed backend switches it on.

@@ -1,7 +1,8 @@
 #pragma once
-// Turns downloaded picture bytes (PNG, JPEG) into RGBA pixels. The header is read first, and a
-// picture that is not a known format or larger than the limits is refused before any pixel is
-// decoded, so a hostile file cannot make the game allocate without bound.
+// Turns downloaded picture bytes into RGBA pixels: PNG and JPEG only, known by their first bytes
+// and decoded by libpng and libjpeg-turbo. The header is read first, and a picture larger than
+// the limits is refused before any pixel is decoded, so a hostile file cannot make the game
+// allocate without bound.
 #include <cstdint>
 #include <string>
 #include <vector>

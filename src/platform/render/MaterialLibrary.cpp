@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/AssetName.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/MaterialField.h"
@@ -17,6 +18,11 @@ MaterialLibrary& MaterialLibrary::of(Engine& engine) {
 std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
     if (auto it = materials_.find(name); it != materials_.end()) return it->second;
     auto m = std::make_shared<Material>(name);
+    if (!isAssetName(name)) {
+        Log::error("Material '" + name + "' is not a name inside the assets folder; using plain white");
+        materials_[name] = m;
+        return m;
+    }
     const std::filesystem::path file =
         std::filesystem::path(engine_.config().assetsDir) / "materials" / (name + ".json");
     std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/scene/SceneJson.h"
 #include "platform/scene/Template.h"
 
 namespace vel {
@@ -16,6 +17,12 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
         if (key == k) return true;
     return false;
 }
+
+// Every value is checked before it is read; a value of a shape no check expected still becomes a
+// load error at the place where it was met, never an escaped library exception.
+[[noreturn]] void failOnJson(const LoadContext& ctx, const Json::exception& e) {
+    ctx.fail(std::string("unexpected value: ") + e.what());
+}
 }  // namespace
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& scene) {
@@ -23,11 +30,15 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& scene)
         ctx_.fail("a scene file holds {\"objects\": [...]}");
     for (auto it = scene.begin(); it != scene.end(); ++it)
         if (!isOneOf(it.key(), {"objects", "name"})) ctx_.fail("unknown key '" + it.key() + "'");
-    for (auto& o : scene["objects"]) {
-        if (o.is_object() && o.contains("include"))
-            buildInclude(o);
-        else
-            buildObject(o, nullptr, "");
+    try {
+        for (auto& o : scene["objects"]) {
+            if (o.is_object() && o.contains("include"))
+                buildInclude(o);
+            else
+                buildObject(o, nullptr, "", 0);
+        }
+    } catch (const Json::exception& e) {
+        failOnJson(ctx_, e);
     }
     resolve();
     return std::move(staged_);
@@ -60,40 +71,48 @@ Object* SceneBuilder::buildInclude(const Json& j) {
     const std::string name = j["include"].get<std::string>();
     if (!isPartName(name)) ctx_.fail("'" + name + "' is not a part file name");
     const std::string file = engine_.config().assetsDir + "/" + name + ".json";
-    std::ifstream in(file);
-    if (!in) ctx_.fail("part file '" + file + "' cannot be read");
-    Json part;
-    try {
-        part = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw LoadError(file + ": not valid JSON: " + e.what());
-    }
+    if (!std::ifstream(file)) ctx_.fail("part file '" + file + "' cannot be read");
+    const Json part = readSceneJson(file);
     ctx_.clearFields();
     const std::string sceneFile = ctx_.file();
     ctx_.setFile(file);
-    Object* o = buildObject(part, nullptr, "");
+    Object* o = buildObject(part, nullptr, "", 0);
     ctx_.setFile(sceneFile);
     return o;
 }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildTemplate(Engine& engine, const Template& t) {
+    return buildTemplate(engine, t, {});
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::buildTemplate(Engine& engine, const Template& t,
+                                                                 Placement placement) {
     LoadContext ctx(t.path(), &engine.templates());
     SceneBuilder b(engine, ctx);
     const Json& j = t.description();
     if (!j.is_object()) ctx.fail("a template file holds one object description");
     if (j.contains("template")) ctx.fail("a template cannot be an instance of another template");
-    b.buildObject(j, nullptr, "");
+    const int depth = placement.depth;
+    placement.templates.push_back(t.name());
+    b.placement_ = std::move(placement);
+    try {
+        b.buildObject(j, nullptr, "", depth);
+    } catch (const Json::exception& e) {
+        failOnJson(ctx, e);
+    }
     b.resolve();
     return std::move(b.staged_);
 }
 
-Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::string& parentPath) {
+Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::string& parentPath, int depth) {
     if (!j.is_object()) ctx_.fail("expected an object description");
-    if (j.contains("template")) return buildTemplateInstance(j, parent);
+    if (depth >= kMaxObjectDepth)
+        ctx_.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (j.contains("template")) return buildTemplateInstance(j, parent, depth);
 
-    std::string name = j.value("name", std::string());
-    if (!j.contains("name") || !j["name"].is_string() || name.empty())
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
         ctx_.fail("an object needs a \"name\"");
+    const std::string name = j["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ctx_.pushObject(path);
 
@@ -139,7 +158,7 @@ Object* SceneBuilder::buildObject(const Json& j, Object* parent, const std::stri
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) ctx_.fail("\"children\" must be an array");
-        for (auto& c : j["children"]) buildObject(c, o, path);
+        for (auto& c : j["children"]) buildObject(c, o, path, depth + 1);
     }
     ctx_.popObject();
     return o;
@@ -176,15 +195,25 @@ void SceneBuilder::readComponent(Object& o, const Json& j, bool override) {
         const FieldInfo* f = info->field(it.key());
         if (!f) ctx_.fail("unknown field");
         // Fields are read into the concrete class; components derive from Component alone.
-        f->read(c, it.value(), ctx_);
+        try {
+            f->read(c, it.value(), ctx_);
+        } catch (const Json::exception& e) {
+            ctx_.fail(e.what());
+        }
     }
     ctx_.clearFields();
 }
 
-Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent) {
+Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent, int depth) {
     std::string templateName;
     ctx_.pushField("template");
     FieldCodec<std::string>::read(j["template"], templateName, ctx_);
+    const auto& enclosing = placement_.templates;
+    if (std::find(enclosing.begin(), enclosing.end(), templateName) != enclosing.end()) {
+        std::string chain;
+        for (const std::string& name : enclosing) chain += name + " -> ";
+        ctx_.fail("template '" + templateName + "' places itself (" + chain + templateName + ")");
+    }
     ctx_.clearFields();
     const Template* t = nullptr;
     try {
@@ -192,7 +221,12 @@ Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent) {
     } catch (const LoadError& e) {
         ctx_.fail("template '" + templateName + "' is broken: " + e.what());
     }
-    auto copy = buildTemplate(engine_, *t);
+    std::vector<std::unique_ptr<Object>> copy;
+    try {
+        copy = buildTemplate(engine_, *t, {enclosing, depth});
+    } catch (const LoadError& e) {
+        ctx_.fail("template '" + templateName + "' is broken: " + e.what());
+    }
     Object* root = copy.front().get();
     for (auto& up : copy) staged_.push_back(std::move(up));
     if (parent) root->transform().setParent(&parent->transform(), false);

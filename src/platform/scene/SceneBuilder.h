@@ -33,6 +33,9 @@ class Template;
 
 class SceneBuilder {
   public:
+    // Objects nest at most this deep, counting the objects that placed templates bring along.
+    static constexpr int kMaxObjectDepth = 64;
+
     SceneBuilder(Engine& engine, LoadContext& ctx) : engine_(engine), ctx_(ctx) {}
 
     // The root objects of a scene file ({"objects": [...]}), built and resolved.
@@ -41,8 +44,16 @@ class SceneBuilder {
     static std::vector<std::unique_ptr<Object>> buildTemplate(Engine& engine, const Template& t);
 
   private:
-    Object* buildObject(const nlohmann::json& j, Object* parent, const std::string& parentPath);
-    Object* buildTemplateInstance(const nlohmann::json& j, Object* parent);
+    // The templates whose copies enclose what is being built, outermost first: a template that
+    // places itself, directly or through others, is refused with this chain in the message.
+    struct Placement {
+        std::vector<std::string> templates;
+        int depth = 0;  // objects above the one being built
+    };
+    static std::vector<std::unique_ptr<Object>> buildTemplate(Engine& engine, const Template& t,
+                                                              Placement placement);
+    Object* buildObject(const nlohmann::json& j, Object* parent, const std::string& parentPath, int depth);
+    Object* buildTemplateInstance(const nlohmann::json& j, Object* parent, int depth);
     Object* buildInclude(const nlohmann::json& j);
     void readComponent(Object& o, const nlohmann::json& j, bool override);
     void registerPaths(Object* o, const std::string& path);
@@ -50,6 +61,7 @@ class SceneBuilder {
 
     Engine& engine_;
     LoadContext& ctx_;
+    Placement placement_;
     std::vector<std::unique_ptr<Object>> staged_;
     std::unordered_map<std::string, Object*> byPath_;
 };

@@ -1,25 +1,30 @@
 #include "platform/scene/SceneCatalogue.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/LoadContext.h"
 #include "platform/Log.h"
+#include "platform/scene/SceneJson.h"
 
 namespace vel {
 
 SceneCatalogue::SceneCatalogue(const std::string& assetsDir) : dir_(assetsDir + "/scenes") {
     if (assetsDir.empty()) return;
     const std::string path = dir_ + "/catalogue.json";
-    std::ifstream in(path);
-    if (!in) {
-        Log::error("Scene catalogue " + path + " cannot be read; no scenes can be loaded");
-        return;
-    }
     try {
-        nlohmann::json j = nlohmann::json::parse(in);
-        for (auto& n : j.at("scenes")) names_.push_back(n.get<std::string>());
-    } catch (const std::exception& e) {
-        Log::error("Scene catalogue " + path + " is broken: " + e.what());
+        const nlohmann::json j = readSceneJson(path);
+        if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+            throw LoadError(path + ": the scene catalogue needs a \"scenes\" array of scene names");
+        if (j["scenes"].empty()) throw LoadError(path + ": the scene catalogue lists no scenes");
+        for (size_t i = 0; i < j["scenes"].size(); ++i) {
+            const nlohmann::json& n = j["scenes"][i];
+            if (!n.is_string() || n.get<std::string>().empty())
+                throw LoadError(path + ": at scenes[" + std::to_string(i) + "]: expected a scene name");
+            names_.push_back(n.get<std::string>());
+        }
+    } catch (const LoadError& e) {
+        error_ = std::string("scene catalogue not read: ") + e.what();
+        Log::error(error_ + "; no scenes can be loaded");
         names_.clear();
     }
 }

@@ -16,9 +16,12 @@ class SceneCatalogue {
     std::string nameAt(int index) const;         // empty when out of range
     std::string pathOf(const std::string& name) const;
     const std::vector<std::string>& names() const { return names_; }
+    // Why the catalogue could not be read, naming the file; empty when it was read.
+    const std::string& error() const { return error_; }
 
   private:
     std::string dir_;
+    std::string error_;
     std::vector<std::string> names_;
 };
 

@@ -1,10 +1,11 @@
 #include "platform/scene/Template.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "platform/AssetName.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneJson.h"
 
 namespace vel {
 
@@ -21,15 +22,11 @@ const Template& TemplateLibrary::get(const std::string& name) {
         auto t = std::make_unique<Template>();
         t->name_ = name;
         t->path_ = dir_ + "/" + name + ".json";
-        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        if (!isAssetName(name) || name.find('/') != std::string::npos)
             throw LoadError("'" + name + "' is not a template name");
-        std::ifstream in(t->path_);
-        if (!in) throw LoadError(t->path_ + ": template '" + name + "' not found");
-        try {
-            t->json_ = std::make_shared<const Json>(Json::parse(in));
-        } catch (const Json::parse_error& e) {
-            throw LoadError(t->path_ + ": not valid JSON: " + e.what());
-        }
+        if (!std::filesystem::exists(t->path_))
+            throw LoadError(t->path_ + ": template '" + name + "' not found");
+        t->json_ = std::make_shared<const Json>(readSceneJson(t->path_));
         it = cache_.emplace(name, std::move(t)).first;
     }
     Template& t = *it->second;

@@ -73,10 +73,12 @@ bool TouchControls::up(int64_t pointer) {
 void TouchControls::releaseAll() {
     if (stickPointer_) axesOwed_ = true;
     stickPointer_.reset();
-    for (const auto& [pointer, button] : buttonOf_)
+    for (const auto& held : buttonOf_) {
+        const auto& button = held.second;  // a named local: clang 14 cannot capture a structured binding
         if (std::none_of(changes_.begin(), changes_.end(),
                          [&](const Change& c) { return c.button == button && !c.down; }))
             changes_.push_back({button, false});
+    }
     buttonOf_.clear();
 }
 

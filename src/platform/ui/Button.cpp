@@ -58,9 +58,9 @@ struct FieldCodec<ButtonBinding> {
         } else if (v.is_boolean()) {
             out = Value(v.get<bool>());
         } else if (v.is_number_integer()) {
-            out = Value(v.get<int>());
+            out = Value(FieldCodec<int>::readInt(v, ctx));
         } else if (v.is_number()) {
-            out = Value(v.get<float>());
+            out = Value(FieldCodec<float>::readFloat(v, ctx));
         } else if (v.is_string()) {
             out = Value(v.get<std::string>());
         } else if (v.is_array()) {

@@ -189,6 +189,25 @@ TEST_F(SimulatedMediation, AnAdAskedForFromAClosingHandlerIsShownNextAndNotLost)
     EXPECT_EQ(heard, std::vector<bool>{true});
 }
 
+TEST_F(SimulatedMediation, ALongRunKeepsOnlyTheNewestRequests) {
+    ads.initialize();
+    ads.setViewer(SimulatedViewer::Player);
+    const size_t total = 5 * kKeptAdRequests + 7;
+    for (size_t i = 0; i < total; ++i) {
+        ads.showBanner(BannerPosition::Bottom, BannerType::Standard);
+        ASSERT_LE(ads.requests().size(), 2 * kKeptAdRequests);
+    }
+    EXPECT_GE(ads.requests().size(), kKeptAdRequests);
+    EXPECT_EQ(ads.requests().back().kind, AdRequestKind::ShowBanner);
+    EXPECT_EQ(ads.requests().back().bannerPosition, BannerPosition::Bottom);
+
+    // A showing ad still knows which request it came from, counted over the whole run.
+    ads.showInterstitial(AdNetwork::Admob);
+    ASSERT_EQ(ads.pendingAds().size(), 1u);
+    EXPECT_EQ(ads.pendingAds()[0].request, total + 1);  // after Initialize and the banners
+    EXPECT_TRUE(ads.finishPendingAd(true));
+}
+
 TEST_F(SimulatedMediation, TheOnScreenDebugLogKeepsTheNewestLines) {
     for (size_t i = 0; i < SimulatedAdMediation::kDebugLogLines + 5; ++i)
         ads.screenWrite("line " + std::to_string(i));

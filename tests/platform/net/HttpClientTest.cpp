@@ -130,6 +130,18 @@ TEST_F(Download, OnlyHttpAndHttpsAddressesAreFetched) {
     EXPECT_NE(answer->error.find("only http and https"), std::string::npos) << answer->error;
 }
 
+TEST(DownloadClient, ADownloadThatBeganOverTlsIsNeverRedirectedInTheClear) {
+    struct Case {
+        const char* url;
+        std::string allowed;
+    } cases[] = {
+        {"https://example.com/list.json", "https"},
+        {"HTTPS://example.com/a.png", "https"},
+        {"http://example.com/list.json", "http,https"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpClient::redirectProtocols(c.url), c.allowed) << c.url;
+}
+
 TEST_F(Download, WithoutANetworkNothingIsSentAndTheAnswerSaysSo) {
     client.setReachable(false);
     fetch(http.url("/count"));
@@ -169,6 +181,29 @@ TEST(PictureDecoding, ASmallPngDecodesToRgbaPixels) {
     EXPECT_EQ(p.rgba, expected);
 }
 
+// A 2 x 2 grey JPEG (libjpeg-turbo, quality 100).
+const std::string kSmallJpeg(
+    "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43"
+    "\x00\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+    "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+    "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\xff\xc0\x00\x0b\x08\x00\x02"
+    "\x00\x02\x01\x01\x11\x00\xff\xc4\x00\x14\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x0a\xff\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00\x48\x0f\xff\xd9",
+    160);
+
+TEST(PictureDecoding, ASmallJpegDecodesToOpaqueRgbaPixels) {
+    DecodedPicture p = decodePicture(kSmallJpeg);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.width, 2);
+    EXPECT_EQ(p.height, 2);
+    ASSERT_EQ(p.rgba.size(), 16u);
+    for (size_t i = 0; i < p.rgba.size(); i += 4) {
+        EXPECT_NEAR(p.rgba[i], 200, 2);
+        EXPECT_EQ(p.rgba[i + 3], 255);
+    }
+}
+
 TEST(PictureDecoding, BadOrOversizedPicturesAreRefusedBeforeDecoding) {
     PictureLimits tight;
     tight.maxBytes = 50;
@@ -178,7 +213,15 @@ TEST(PictureDecoding, BadOrOversizedPicturesAreRefusedBeforeDecoding) {
         const char* reason;
     } cases[] = {
         {"", {}, "empty"},
-        {"<html>not a picture</html>", {}, "not in a known format"},
+        {"<html>not a picture</html>", {}, "neither PNG nor JPEG"},
+        // Formats a general decoder would take, and a downloaded picture must not be.
+        {std::string("BM\x36\0\0\0\0\0\0\0\x36\0\0\0", 14), {}, "neither PNG nor JPEG"},
+        {"GIF89a\x01\0\x01\0\0\0\0", {}, "neither PNG nor JPEG"},
+        {"P6\n1 1\n65535\n\xff\xff", {}, "neither PNG nor JPEG"},
+        {"8BPS\0\x01", {}, "neither PNG nor JPEG"},
+        {"#?RADIANCE\n", {}, "neither PNG nor JPEG"},
+        {std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x20\0", 18), {}, "neither PNG nor JPEG"},
+        {"\xff\xd8\xff\xe0 a JPEG that stops", {}, "could not be decoded"},
         {kHugePngHeader, {}, "4000 x 4000 pixels"},
         {kSmallPng, tight, "larger than 50 bytes"},
         {kSmallPng.substr(0, 40), {}, "could not be decoded"},

@@ -77,6 +77,23 @@ TEST_F(Materials, ABrokenMaterialFileIsReportedAndAPlainOneStandsIn) {
         log.contains("materials/Mud.json, field 'color': expected an array of 4 numbers", LogLevel::Error));
 }
 
+TEST_F(Materials, ANameThatLeavesTheAssetsFolderIsRefusedAndAPlainOneStandsIn) {
+    // A real material file outside the assets folder that a name could reach.
+    world.dir.write("outside/Gold.json", R"({"color": [1, 0.8, 0, 1]})");
+    world.dir.write("materials/Gold.json", R"({"color": [1, 0.8, 0, 1]})");
+    const std::string absolute = world.dir.file("outside/Gold");
+    for (const std::string name : {std::string("../outside/Gold"), std::string("sub/../../outside/Gold"),
+                                   absolute, std::string("./Gold"), std::string("Gold\\..")}) {
+        LogCapture log;
+        Material* m = MaterialRef::named(name).get(engine);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->color, glm::vec4(1.0f)) << name;
+        EXPECT_TRUE(log.contains("'" + name + "' is not a name inside the assets folder", LogLevel::Error))
+            << name;
+    }
+    EXPECT_EQ(MaterialRef::named("Gold").get(engine)->color, glm::vec4(1, 0.8f, 0, 1));
+}
+
 TEST_F(Materials, ABadMaterialInASceneFailsTheLoadNamingTheField) {
     try {
         load(R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer",
