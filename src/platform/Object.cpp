@@ -36,6 +36,10 @@ void Object::setTag(std::string tag) {
     if (inWorld_) engine_->indexTag(this, old);
 }
 
+const TypeInfo* Object::typeOf(const Component* c) {
+    return &c->typeInfo();
+}
+
 bool Object::isGone(const Component* c) {
     return c->destroyed_;
 }

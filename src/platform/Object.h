@@ -3,6 +3,8 @@
 // the engine; hold them through Handle<Object>.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -51,16 +53,20 @@ class Object {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(c.get())) return t;
+            if (T* t = as<T>(c.get()); t && !isGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(c.get())) out.push_back(t);
+            if (T* t = as<T>(c.get()); t && !isGone(c.get())) out.push_back(t);
         return out;
     }
+    // `c` as a T, or nullptr. Whether a class is a T is worked out once per class (the frame loop
+    // is single-threaded), so a lookup costs a few pointer compares instead of a cast per component.
+    template <class T>
+    static T* as(Component* c);
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -78,6 +84,9 @@ class Object {
     bool destroyRequested() const { return destroyRequested_; }
     bool kept() const;  // survives scene loads
 
+    static bool isGone(const Component* c);
+    static const TypeInfo* typeOf(const Component* c);
+
   private:
     friend class Engine;
     friend class World;
@@ -85,7 +94,6 @@ class Object {
     friend class Component;
     friend class SceneBuilder;
     Component* attach(std::unique_ptr<Component> c);
-    static bool isGone(const Component* c);
     void hierarchyChanged(bool wasActive);
     void refreshActive(bool parentActive);
     void collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes);
@@ -105,6 +113,21 @@ class Object {
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T>
+T* Object::as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static std::vector<std::pair<const TypeInfo*, bool>> known;
+        const TypeInfo* type = typeOf(c);
+        for (const auto& [k, yes] : known)
+            if (k == type) return yes ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.emplace_back(type, t != nullptr);
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 template <class T>
 T* Object::getComponentInChildren(bool includeInactive) const {

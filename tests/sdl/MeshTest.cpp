@@ -115,6 +115,46 @@ TEST(TerrainMesh, FollowsTheSamePointsAsTheCollider) {
     }
 }
 
+TEST(TerrainMesh, TilesOutsideTheViewAreLeftOutAndFarOnesAreCoarser) {
+    TestWorld world;
+    Object* o = world->createObject("Ground");
+    o->transform().setPosition({-100.0f, 0.0f, -100.0f});
+    auto* t = o->addComponent<TerrainCollider>();
+    t->size = {200.0f, 6.0f, 200.0f};
+    t->resolution = 129;
+    t->hillHeight = 3.0f;
+    t->regenerate();
+    const terrain::TerrainTiles tiles = terrain::buildTiles(*t);
+    ASSERT_EQ(tiles.tilesX, 4);
+    ASSERT_EQ(tiles.tilesZ, 4);
+    // A corner tile at the finest level: 32 x 32 cells, two faces each, and skirts on its two
+    // inner edges; each face takes its look from its last vertex, which lies on the ground.
+    const terrain::TerrainTile& corner = tiles.at(0, 0, 0);
+    EXPECT_EQ(corner.triangleCount(), 32u * 32u * 2u + 2u * 32u * 2u);
+    for (size_t i = 0; i < 32u * 32u * 6u; i += 3) {
+        const MeshVertex& last = corner.vertices[corner.indices[i + 2]];
+        ASSERT_NEAR(last.position.y, t->heightAt(last.position.x, last.position.z), 1e-3f);
+        ASSERT_GT(last.normal.y, 0.0f);
+    }
+    EXPECT_LT(tiles.at(2, 0, 0).triangleCount(), corner.triangleCount() / 8);
+
+    // Standing at the south-west corner looking north along +Z with a narrow view.
+    const glm::vec3 eye(-95.0f, 10.0f, -95.0f);
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                           glm::lookAtLH(eye, eye + glm::vec3(0, -0.1f, 1), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspective(glm::radians(30.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    const std::vector<terrain::TileDraw> seen =
+        terrain::visibleTiles(tiles, ViewVolume::of(projection * view), eye);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LT(seen.size(), 16u);
+    for (const terrain::TileDraw& d : seen) EXPECT_LE(d.x, 1);  // the east of the map is out of sight
+    EXPECT_EQ(seen.front().x, 0);
+    EXPECT_EQ(seen.front().z, 0);
+    EXPECT_EQ(seen.front().level, 0);
+    EXPECT_GT(seen.back().level, 0);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].distance, seen[i - 1].distance);
+}
+
 TEST(TerrainMesh, ColoursGoFromGrassToDirtToRock) {
     const glm::vec4 meadow = terrain::groundColor(0.1f, 0.0f), top = terrain::groundColor(1.0f, 0.0f);
     const glm::vec4 cliff = terrain::groundColor(0.1f, 0.9f);

@@ -70,8 +70,7 @@ class AudioPass : public OverlayPass {
     void beforeFrame(Engine& engine) override {
         std::vector<audio::SourceState> sources;
         std::vector<audio::OneShotState> oneShots;
-        for (AudioSource* s : engine.findComponents<AudioSource>()) {
-            if (!s->isActiveAndEnabled()) continue;
+        for (AudioSource* s : engine.enabledComponents<AudioSource>()) {
             const float gain = s->mute ? 0.0f : s->volume();
             for (const OneShot& o : s->takeOneShots())
                 oneShots.push_back({o.clip, gain * o.volumeScale, s->pitch});
