@@ -179,24 +179,17 @@ MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const g
         }
     const auto& worlds = frame.creatureWorlds();
     const auto& joints = frame.creatureJoints();
-    for (int k = 0; k < creatures::kPartMeshes; ++k) {
-        const auto mesh = static_cast<creatures::PartMesh>(k);
-        for (const PartInstance& p : frame.parts(mesh)) {
-            const glm::vec4* w = &worlds[p.slot * 3];
-            if (w[0] == glm::vec4(0.0f)) continue;  // not drawn this frame
-            const uint16_t* h = &joints[static_cast<size_t>(p.joint) * 8];
+    for (const CreatureDraw& c : frame.creatures()) {
+        const std::vector<MeshData> body = creatures::bodyOnJoints(*c.shape);
+        const glm::mat4 world = fromRows(&worlds[static_cast<size_t>(c.slot) * 3]);
+        for (int j = 0; j < creatures::kJoints; ++j) {
+            const uint16_t* h = &joints[(static_cast<size_t>(c.slot) * creatures::kJoints + j) * 8];
             const glm::quat q(glm::unpackHalf1x16(h[3]), glm::unpackHalf1x16(h[0]), glm::unpackHalf1x16(h[1]),
                               glm::unpackHalf1x16(h[2]));
             glm::mat4 joint = glm::mat4_cast(q);
             joint[3] = glm::vec4(glm::unpackHalf1x16(h[4]), glm::unpackHalf1x16(h[5]),
                                  glm::unpackHalf1x16(h[6]), 1.0f);
-            const glm::mat4 m = fromRows(w) * joint * fromRows(p.rows);
-            const size_t first = out.vertices.size();
-            out.append(creatures::partMesh(mesh), m, glm::vec4(1.0f), p.params);
-            for (size_t v = first; v < out.vertices.size(); ++v) {
-                const uint32_t cls = creatures::partMesh(mesh).vertices[v - first].color;
-                out.vertices[v].color = p.colors[mesh == creatures::PartMesh::Body && cls < 3 ? cls : 0];
-            }
+            out.append(body[static_cast<size_t>(j)], world * joint);
         }
     }
     for (const TerrainDraw& t : frame.terrains()) {

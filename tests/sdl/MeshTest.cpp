@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -66,6 +67,36 @@ TEST(Meshes, AMaterialTintsTheLeavesButNotTheTrunk) {
     }
     EXPECT_TRUE(keptBark);
     EXPECT_TRUE(tintedLeaves);
+}
+
+TEST(Meshes, SharedVerticesKeepEveryFaceAsItWas) {
+    const MeshData meshes[] = {primitives::box(), primitives::sphere(8, 6), StaticMeshes::get("tree", 1),
+                               StaticMeshes::get("rock", 2), primitives::capsule(10)};
+    for (const MeshData& m : meshes) {
+        const IndexedMesh shared = IndexedMesh::of(m);
+        ASSERT_EQ(shared.indices.size(), m.vertices.size());
+        EXPECT_LT(shared.vertices.size(), m.vertices.size() * 2 / 3);
+        for (size_t i = 0; i < m.vertices.size(); i += 3) {
+            const MeshVertex& last = shared.vertices[shared.indices[i + 2]];
+            // The same corners in the same turning order, and the face's own look on its last one.
+            bool same = false;
+            for (int turn = 0; turn < 3 && !same; ++turn) {
+                same = true;
+                for (int k = 0; k < 3; ++k)
+                    same = same && shared.vertices[shared.indices[i + k]].position ==
+                                       m.vertices[i + (k + turn) % 3].position;
+            }
+            ASSERT_TRUE(same) << "face " << i / 3;
+            EXPECT_EQ(last.normal, m.vertices[i].normal);
+            EXPECT_EQ(last.color, m.vertices[i].color);
+            EXPECT_EQ(last.params, m.vertices[i].params);
+        }
+        // No two faces end on the same vertex.
+        std::vector<uint32_t> ends;
+        for (size_t i = 2; i < shared.indices.size(); i += 3) ends.push_back(shared.indices[i]);
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(std::adjacent_find(ends.begin(), ends.end()), ends.end());
+    }
 }
 
 TEST(Meshes, CreaturesStandOnTheGroundAndGrowWithTheirScale) {

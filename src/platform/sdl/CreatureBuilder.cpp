@@ -370,25 +370,47 @@ void joints(const CreatureShape& shape, const CreaturePose& pose, glm::mat4 (&ou
     run(b, shape);
 }
 
-void build(const CreatureShape& shape, const CreaturePose& pose, const glm::mat4& objectToWorld,
-           MeshData& out) {
+std::vector<MeshData> bodyOnJoints(const CreatureShape& shape) {
     std::vector<CreaturePart> list;
     parts(shape, list);
-    glm::mat4 frames[kJoints];
-    joints(shape, pose, frames);
+    std::vector<MeshData> out(kJoints);
     for (const CreaturePart& p : list) {
-        const glm::mat4 m = objectToWorld * frames[p.joint] * p.onJoint;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.onJoint)));
         const uint32_t colors[3] = {packColor(p.colors[0]), packColor(p.colors[1]), packColor(p.colors[2])};
         for (const MeshVertex& v : partMesh(p.mesh).vertices) {
             MeshVertex o = v;
-            o.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+            o.position = glm::vec3(p.onJoint * glm::vec4(v.position, 1.0f));
             o.normal = glm::normalize(normalMatrix * v.normal);
             o.color = colors[p.mesh == PartMesh::Body ? std::min(v.color, 2u) : 0u];
             o.params = p.params;
-            out.vertices.push_back(o);
+            out[static_cast<size_t>(p.joint)].vertices.push_back(o);
         }
     }
+    return out;
+}
+
+unsigned long long shapeKey(const CreatureShape& s) {
+    unsigned long long h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const float numbers[] = {s.bodyLength, s.bodyHeight, s.bodyWidth,  s.legLength,   s.legThickness,
+                             s.neckLength, s.neckRaise,  s.headSize,   s.snoutLength, s.tailLength,
+                             s.tailRaise,  s.earLength,  s.hornLength, s.stripes,     s.wingSpan};
+    mix(numbers, sizeof(numbers));
+    const int flags[] = {static_cast<int>(s.plan), s.spikes, s.antlers, s.tusks, s.glowingEyes};
+    mix(flags, sizeof(flags));
+    for (const glm::vec4& c : {s.bodyColor, s.accentColor, s.darkColor, s.eyeColor}) mix(&c, sizeof(c));
+    return h;
+}
+
+void build(const CreatureShape& shape, const CreaturePose& pose, const glm::mat4& objectToWorld,
+           MeshData& out) {
+    glm::mat4 frames[kJoints];
+    joints(shape, pose, frames);
+    const std::vector<MeshData> body = bodyOnJoints(shape);
+    for (int j = 0; j < kJoints; ++j) out.append(body[static_cast<size_t>(j)], objectToWorld * frames[j]);
 }
 
 }  // namespace vel::creatures

@@ -41,6 +41,12 @@ void parts(const CreatureShape& shape, std::vector<CreaturePart>& out);
 // Joints are rigid: rotation and translation, no scale.
 void joints(const CreatureShape& shape, const CreaturePose& pose, glm::mat4 (&out)[kJoints]);
 
+// The whole body at rest, one mesh per joint, each part placed on its joint and coloured: the
+// body the renderer keeps on the GPU and moves by the joints.
+std::vector<MeshData> bodyOnJoints(const CreatureShape& shape);
+// Equal for shapes that draw the same body (same proportions, colours and features).
+unsigned long long shapeKey(const CreatureShape& shape);
+
 // Appends the creature's triangles to `out`, placed by `objectToWorld`.
 void build(const CreatureShape& shape, const CreaturePose& pose, const glm::mat4& objectToWorld,
            MeshData& out);

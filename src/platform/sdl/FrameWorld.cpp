@@ -87,35 +87,12 @@ void FrameWorld::addMesh(const MeshData& mesh, const glm::mat4& m, glm::vec4 tin
     triangles_ += mesh.triangleCount();
 }
 
-void FrameWorld::rebuildParts() {
-    for (auto& list : parts_) list.clear();
-    std::vector<creatures::CreaturePart> parts;
-    for (const auto& [id, tracked] : tracked_) {
-        parts.clear();
-        creatures::parts(tracked.shape, parts);
-        for (const creatures::CreaturePart& p : parts) {
-            PartInstance inst;
-            const glm::mat4& m = p.onJoint;
-            for (int r = 0; r < 3; ++r) inst.rows[r] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
-            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(m)));
-            for (int c = 0; c < 3; ++c) inst.normalColumns[c] = normals[c];
-            for (int c = 0; c < 3; ++c) inst.colors[c] = packColor(p.colors[c]);
-            inst.params = p.params;
-            inst.slot = static_cast<uint32_t>(tracked.slot);
-            inst.joint = static_cast<uint32_t>(tracked.slot * creatures::kJoints + p.joint);
-            parts_[static_cast<int>(p.mesh)].push_back(inst);
-        }
-    }
-    ++partsRevision_;
-    partsDirty_ = false;
-}
-
 void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views) {
     ++frame_;
     views_ = &views;
     for (MeshBatch& b : batches_) b.instances.clear();
     triangles_ = 0;
-    std::fill(worlds_.begin(), worlds_.end(), glm::vec4(0.0f));
+    drawn_.clear();
     shadows_.clear();
     creatures_ = meshes_ = culled_ = 0;
     collectLook(engine);
@@ -155,13 +132,13 @@ void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views) {
     for (auto it = tracked_.begin(); it != tracked_.end();) {
         if (it->second.seenFrame + 2 < frame_) {
             freeSlots_.push_back(it->second.slot);
-            partsDirty_ = true;
             it = tracked_.erase(it);
         } else {
             ++it;
         }
     }
-    if (partsDirty_) rebuildParts();
+    std::sort(drawn_.begin(), drawn_.end(),
+              [](const CreatureDraw& a, const CreatureDraw& b) { return a.shapeKey < b.shapeKey; });
 }
 
 void FrameWorld::collectLook(Engine& engine) {
@@ -330,7 +307,7 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
         tracked.triangles = 0;
         for (const creatures::CreaturePart& p : parts)
             tracked.triangles += creatures::partMesh(p.mesh).triangleCount();
-        partsDirty_ = true;
+        tracked.shapeKey = creatures::shapeKey(tracked.shape);
     }
     if (tracked.slot < 0) {
         if (!freeSlots_.empty()) {
@@ -341,17 +318,18 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
             worlds_.resize(static_cast<size_t>(slotCount_) * 3, glm::vec4(0.0f));
             joints_.resize(static_cast<size_t>(slotCount_) * creatures::kJoints * 8, 0);
         }
-        partsDirty_ = true;
     }
     const glm::vec3 scale = tr.lossyScale();
     const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 0.01f});
     const std::vector<MotionSample> motion =
         motionOf(o, tracked, size, dt);  // keeps the stride going out of sight
-    if (!seen(position + tr.up() * (tracked.shape.hipHeight() * size),
-              tracked.shape.radius() * size * 1.2f)) {
+    const glm::vec3 centre = position + tr.up() * (tracked.shape.hipHeight() * size);
+    const float reach = tracked.shape.radius() * size * 1.2f;
+    if (!seen(centre, reach)) {
         ++culled_;
         return;
     }
+    drawn_.push_back({tracked.shapeKey, &tracked.shape, tracked.slot, glm::vec4(centre, reach)});
     glm::mat4 frames[creatures::kJoints];
     creatures::joints(tracked.shape, CreaturePose::blend(motion), frames);
     const glm::mat4 world = tr.localToWorld();

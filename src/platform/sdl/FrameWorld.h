@@ -72,14 +72,13 @@ struct MeshBatch {
     std::vector<MeshInstance> instances;
 };
 
-// One part of one creature, as it sits on its joint; `slot` says whose joints move it.
-struct PartInstance {
-    glm::vec4 rows[3];
-    glm::vec3 normalColumns[3];
-    uint32_t colors[3];
-    uint32_t params;
-    uint32_t slot;
-    uint32_t joint;  // slot * creatures::kJoints + the joint
+// A creature drawn this frame: its body (built once per distinct shape, keyed by `shapeKey`), its
+// slot in the frame's joint and placement tables, and the sphere around it.
+struct CreatureDraw {
+    unsigned long long shapeKey = 0;
+    const CreatureShape* shape = nullptr;
+    int slot = 0;
+    glm::vec4 bounds{0.0f};  // centre, radius
 };
 
 struct TerrainDraw {
@@ -96,14 +95,9 @@ class FrameWorld {
 
     const std::vector<MeshBatch>& meshes() const { return batches_; }
     const std::vector<ShadowBlob>& shadows() const { return shadows_; }
-    // Every drawn creature's parts by mesh; they change only when a creature comes, goes or
-    // changes shape, and then partsRevision() changes.
-    const std::vector<PartInstance>& parts(creatures::PartMesh mesh) const {
-        return parts_[static_cast<int>(mesh)];
-    }
-    unsigned long long partsRevision() const { return partsRevision_; }
-    // Per creature slot: three rows of object to world (all zero when it is not drawn this frame),
-    // and kJoints joints of two half-float texels each: rotation (x, y, z, w), then position.
+    // The creatures drawn, sorted by shape, and per slot: three rows of object to world, and
+    // kJoints joints of two half-float texels each: rotation (x, y, z, w), then position.
+    const std::vector<CreatureDraw>& creatures() const { return drawn_; }
     const std::vector<glm::vec4>& creatureWorlds() const { return worlds_; }
     const std::vector<uint16_t>& creatureJoints() const { return joints_; }
     size_t triangleCount() const;  // what this frame draws, terrain aside
@@ -127,6 +121,7 @@ class FrameWorld {
         std::string mesh;
         CreatureShape shape;
         size_t triangles = 0;  // of all its parts
+        unsigned long long shapeKey = 0;
         int slot = -1;
     };
 
@@ -141,14 +136,11 @@ class FrameWorld {
 
     void addMesh(const MeshData& mesh, const glm::mat4& objectToWorld, glm::vec4 tint,
                  const uint32_t* params);
-    void rebuildParts();
 
     std::vector<MeshBatch> batches_;
     std::unordered_map<const MeshData*, size_t> batchOf_;
-    std::vector<PartInstance> parts_[creatures::kPartMeshes];
+    std::vector<CreatureDraw> drawn_;
     size_t triangles_ = 0;
-    unsigned long long partsRevision_ = 0;
-    bool partsDirty_ = false;
     std::vector<int> freeSlots_;
     int slotCount_ = 0;
     std::vector<glm::vec4> worlds_;

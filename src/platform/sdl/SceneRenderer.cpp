@@ -24,6 +24,8 @@ namespace {
 const glm::vec3 kZenith(0.22f, 0.42f, 0.78f);
 const glm::vec3 kHorizon(0.72f, 0.82f, 0.92f);
 const glm::vec3 kGround(0.36f, 0.36f, 0.33f);
+// Faces wound outward, seen through the game's left-handed view, turn clockwise on screen.
+const GLenum kFrontFace = GL_CW;
 
 // A vertex buffer with its layout, for MeshVertex or ShadowVertex data, and maybe an index list.
 struct GpuBuffer {
@@ -118,8 +120,7 @@ void instanceFloats(GLuint location, GLint size, GLenum type, GLboolean normaliz
     glVertexAttribDivisor(location, 1);
 }
 
-// Rows, normal columns, then by kind: MeshInstance's tint and surface, or PartInstance's colours,
-// surface and ids.
+// A MeshInstance: rows, normal columns, tint and surface.
 void meshInstanceLayout(GLuint buffer, size_t base) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(MeshInstance);
@@ -133,21 +134,78 @@ void meshInstanceLayout(GLuint buffer, size_t base) {
     instanceFloats(12, 1, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, ownSurface));
 }
 
-void partInstanceLayout(GLuint buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = sizeof(PartInstance);
-    for (GLuint r = 0; r < 3; ++r)
-        instanceFloats(4 + r, 4, GL_FLOAT, GL_FALSE, stride, offsetof(PartInstance, rows) + r * 16);
-    for (GLuint c = 0; c < 3; ++c)
-        instanceFloats(7 + c, 3, GL_FLOAT, GL_FALSE, stride, offsetof(PartInstance, normalColumns) + c * 12);
-    for (GLuint c = 0; c < 3; ++c)
-        instanceFloats(10 + c, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetof(PartInstance, colors) + c * 4);
-    instanceFloats(13, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetof(PartInstance, params));
-    glEnableVertexAttribArray(14);
-    glVertexAttribIPointer(14, 2, GL_UNSIGNED_INT, stride,
-                           reinterpret_cast<void*>(offsetof(PartInstance, slot)));
-    glVertexAttribDivisor(14, 1);
-}
+// A creature body on the GPU: every joint's share of vertices and the joint each belongs to.
+struct BodyVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    uint32_t color;
+    uint32_t params;
+    uint32_t joint;
+};
+
+struct CachedBody {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    long long usedFrame = 0;
+
+    void build(const CreatureShape& shape, GLuint slots) {
+        std::vector<BodyVertex> vertices;
+        std::vector<uint32_t> indices;
+        const std::vector<MeshData> byJoint = creatures::bodyOnJoints(shape);
+        for (size_t j = 0; j < byJoint.size(); ++j) {
+            const IndexedMesh shared = IndexedMesh::of(byJoint[j]);
+            const uint32_t base = static_cast<uint32_t>(vertices.size());
+            for (const MeshVertex& v : shared.vertices)
+                vertices.push_back({v.position, v.normal, v.color, v.params, static_cast<uint32_t>(j)});
+            for (uint32_t i : shared.indices) indices.push_back(base + i);
+        }
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BodyVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(BodyVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(BodyVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(BodyVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(BodyVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(BodyVertex, params)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride,
+                               reinterpret_cast<void*>(offsetof(BodyVertex, joint)));
+        glBindBuffer(GL_ARRAY_BUFFER, slots);
+        glEnableVertexAttribArray(5);
+        glVertexAttribDivisor(5, 1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        indexCount = static_cast<GLsizei>(indices.size());
+    }
+    // Draws `copies` creatures whose slots start at `first` in the bound slot buffer.
+    void draw(GLuint slots, size_t first, GLsizei copies) const {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slots);
+        glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, sizeof(uint32_t),
+                               reinterpret_cast<void*>(first * sizeof(uint32_t)));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, copies);
+    }
+    void destroy() {
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ebo) glDeleteBuffers(1, &ebo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        vao = vbo = ebo = 0;
+    }
+};
 
 // A mesh whose copies are drawn in one call: its vertices, and the buffer of per-copy data.
 struct InstancedMesh {
@@ -156,15 +214,17 @@ struct InstancedMesh {
     GLsizei copies = 0;
 
     void create(const MeshData& mesh) {
+        const IndexedMesh shared = IndexedMesh::of(mesh);
         vertices.create(true);
-        vertices.upload(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.size(),
-                        GL_STATIC_DRAW);
+        vertices.upload(shared.vertices.data(), shared.vertices.size() * sizeof(MeshVertex),
+                        shared.vertices.size(), GL_STATIC_DRAW);
+        vertices.uploadIndices(shared.indices);
         glGenBuffers(1, &instances);
     }
     void draw() const {
-        if (!copies || !vertices.count) return;
+        if (!copies || !vertices.indexCount) return;
         glBindVertexArray(vertices.vao);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertices.count, copies);
+        glDrawElementsInstanced(GL_TRIANGLES, vertices.indexCount, GL_UNSIGNED_INT, nullptr, copies);
     }
     void destroy() {
         vertices.destroy();
@@ -210,12 +270,19 @@ struct DataTexture {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram lit, meshProgram, partProgram, sky, shadow;
+    GlProgram lit, meshProgram, bodyProgram, sky, shadow;
     std::unordered_map<const MeshData*, InstancedMesh> meshes;
     GLuint meshInstances = 0;
     std::vector<MeshInstance> staged;
-    InstancedMesh parts[creatures::kPartMeshes];
-    unsigned long long partsRevision = ~0ull;
+    std::unordered_map<unsigned long long, CachedBody> bodies;
+    GLuint slotBuffer = 0;
+    std::vector<uint32_t> slots;
+    struct BodyRun {
+        const CachedBody* body;
+        size_t first;
+        GLsizei count;
+    };
+    std::vector<BodyRun> runs;
     DataTexture worlds, joints;
     GLuint shadowVao = 0, shadowInstances = 0;
     GLsizei shadowCount = 0;
@@ -251,17 +318,23 @@ struct SceneRenderer::Impl {
         }
         glBindVertexArray(0);
         // Creatures: their parts only when a creature came, went or changed; their joints always.
-        if (frame.partsRevision() != partsRevision) {
-            partsRevision = frame.partsRevision();
-            for (int k = 0; k < creatures::kPartMeshes; ++k) {
-                const auto& list = frame.parts(static_cast<creatures::PartMesh>(k));
-                uploaded += stream(parts[k].instances, list.data(), list.size() * sizeof(PartInstance));
-                parts[k].copies = static_cast<GLsizei>(list.size());
+        // Creatures: a body per distinct shape, built once; their joints and placement every frame.
+        for (const CreatureDraw& c : frame.creatures()) {
+            auto [it, added] = bodies.try_emplace(c.shapeKey);
+            if (added) it->second.build(*c.shape, slotBuffer);
+            it->second.usedFrame = frameNumber;
+        }
+        for (auto it = bodies.begin(); it != bodies.end();) {
+            if (it->second.usedFrame + 600 < frameNumber) {
+                it->second.destroy();
+                it = bodies.erase(it);
+            } else {
+                ++it;
             }
         }
         const auto& w = frame.creatureWorlds();
         const auto& j = frame.creatureJoints();
-        if (!w.empty()) {
+        if (!frame.creatures().empty()) {
             uploaded += worlds.upload(w.data(), w.size(), GL_RGBA32F, GL_FLOAT, sizeof(glm::vec4));
             uploaded +=
                 joints.upload(j.data(), j.size() / 4, GL_RGBA16F, GL_HALF_FLOAT, 4 * sizeof(uint16_t));
@@ -339,23 +412,39 @@ struct SceneRenderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        const ViewVolume volume = ViewVolume::of(viewProjection);
         // Creatures and scenery first: they hide ground, and ground drawn after them is cheaper.
         light(meshProgram, look, viewProjection, eye);
         for (const auto& [mesh, m] : meshes) m.draw();
-        if (worlds.id) {
-            light(partProgram, look, viewProjection, eye);
+        if (!frame.creatures().empty()) {
+            // The creatures this view can see, shape by shape.
+            slots.clear();
+            runs.clear();
+            for (const CreatureDraw& c : frame.creatures()) {
+                if (!volume.touches(glm::vec3(c.bounds), c.bounds.w)) continue;
+                const CachedBody* body = &bodies.at(c.shapeKey);
+                if (runs.empty() || runs.back().body != body) runs.push_back({body, slots.size(), 0});
+                slots.push_back(static_cast<uint32_t>(c.slot));
+                ++runs.back().count;
+            }
+            stats.uploadBytes += stream(slotBuffer, slots.data(), slots.size() * sizeof(uint32_t));
+            light(bodyProgram, look, viewProjection, eye);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, worlds.id);
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, joints.id);
             glActiveTexture(GL_TEXTURE0);
-            partProgram.set("uWorlds", 1);
-            partProgram.set("uJoints", 2);
-            for (const InstancedMesh& m : parts) m.draw();
+            bodyProgram.set("uWorlds", 1);
+            bodyProgram.set("uJoints", 2);
+            // Bodies are closed and wound outward: their far sides need no setting up.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(kFrontFace);
+            for (const BodyRun& r : runs) r.body->draw(slotBuffer, r.first, r.count);
+            glDisable(GL_CULL_FACE);
         }
         light(lit, look, viewProjection, eye);
         // The ground nearest first, so what lies behind a hill fails the depth test early.
-        const ViewVolume volume = ViewVolume::of(viewProjection);
         for (const TerrainDraw& t : frame.terrains()) {
             auto it = terrains.find(t.key);
             if (it == terrains.end()) continue;
@@ -402,15 +491,11 @@ bool SceneRenderer::open(std::string& error) {
     if (!m.lit.build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
         !m.sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !m.meshProgram.build("mesh", shaders::kMeshVertex, shaders::kLitFragment, error) ||
-        !m.partProgram.build("part", shaders::kPartVertex, shaders::kLitFragment, error) ||
+        !m.bodyProgram.build("body", shaders::kBodyVertex, shaders::kLitFragment, error) ||
         !m.shadow.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
         return false;
     glGenBuffers(1, &m.meshInstances);
-    for (int k = 0; k < creatures::kPartMeshes; ++k) {
-        m.parts[k].create(creatures::partMesh(static_cast<creatures::PartMesh>(k)));
-        glBindVertexArray(m.parts[k].vertices.vao);
-        partInstanceLayout(m.parts[k].instances);
-    }
+    glGenBuffers(1, &m.slotBuffer);
     glGenVertexArrays(1, &m.shadowVao);
     glGenBuffers(1, &m.shadowInstances);
     glBindVertexArray(m.shadowVao);
@@ -432,11 +517,13 @@ void SceneRenderer::close() {
     m.sky.destroy();
     m.shadow.destroy();
     m.meshProgram.destroy();
-    m.partProgram.destroy();
+    m.bodyProgram.destroy();
     for (auto& [mesh, instanced] : m.meshes) instanced.destroy();
     m.meshes.clear();
-    for (InstancedMesh& p : m.parts) p.destroy();
-    m.partsRevision = ~0ull;
+    for (auto& [key, body] : m.bodies) body.destroy();
+    m.bodies.clear();
+    if (m.slotBuffer) glDeleteBuffers(1, &m.slotBuffer);
+    m.slotBuffer = 0;
     m.worlds.destroy();
     m.joints.destroy();
     if (m.meshInstances) glDeleteBuffers(1, &m.meshInstances);

@@ -52,28 +52,21 @@ void main() {
 }
 )GLSL";
 
-const char* const kPartVertex = R"GLSL(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kBodyVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 aPosition;  // on its joint
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;  // red: the face's colour class
-layout(location = 4) in vec4 aRow0;   // part to joint, by rows
-layout(location = 5) in vec4 aRow1;
-layout(location = 6) in vec4 aRow2;
-layout(location = 7) in vec3 aNormal0;
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
-layout(location = 10) in vec4 aColor0;
-layout(location = 11) in vec4 aColor1;
-layout(location = 12) in vec4 aColor2;
-layout(location = 13) in vec4 aSurface;
-layout(location = 14) in uvec2 aIds;  // creature slot, joint
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in uint aJoint;
+layout(location = 5) in uint aSlot;  // the creature, one a copy
 uniform mat4 uViewProjection;
-uniform sampler2D uWorlds;  // three texels a creature: object to world by rows, zero when hidden
+uniform sampler2D uWorlds;  // three texels a creature: object to world by rows
 uniform sampler2D uJoints;  // two texels a joint: rotation, then position in the creature
 out vec3 vWorld;
 flat out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec4 vParams;
+const int kJoints = 16;
 vec4 fetch(sampler2D s, int i) {
     return texelFetch(s, ivec2(i % 1024, i / 1024), 0);
 }
@@ -81,19 +74,17 @@ vec3 turn(vec4 q, vec3 v) {
     return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v);
 }
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    int j = int(aIds.y) * 2;
+    int slot = int(aSlot);
+    int j = (slot * kJoints + int(aJoint)) * 2;
     vec4 q = fetch(uJoints, j);
-    vec3 inCreature = turn(q, vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p))) + fetch(uJoints, j + 1).xyz;
-    int w = int(aIds.x) * 3;
+    vec4 c = vec4(turn(q, aPosition) + fetch(uJoints, j + 1).xyz, 1.0);
+    int w = slot * 3;
     vec4 r0 = fetch(uWorlds, w), r1 = fetch(uWorlds, w + 1), r2 = fetch(uWorlds, w + 2);
-    vec4 c = vec4(inCreature, 1.0);
     vWorld = vec3(dot(r0, c), dot(r1, c), dot(r2, c));
-    vec3 n = turn(q, mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec3 n = turn(q, aNormal);
     vNormal = normalize(vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n)));
-    int cls = int(aColor.r * 255.0 + 0.5);
-    vColor = cls == 1 ? aColor1 : (cls == 2 ? aColor2 : aColor0);
-    vParams = aSurface;
+    vColor = aColor;
+    vParams = aParams;
     gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 )GLSL";
