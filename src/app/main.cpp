@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         std::cout << vel::app::usage();
         return 0;
     }
-    return vel::app::runGame(*options, argv[0]);
+    return vel::app::runGame(*options, vel::app::executablePath(argv[0]));
 }

@@ -26,6 +26,8 @@ VEL_REFLECT(NPCPatrollingC) {
         .field("Walk", &NPCPatrollingC::Walk)
         .field("Run", &NPCPatrollingC::Run)
         .field("DetectRange", &NPCPatrollingC::DetectRange)
+        .field("fleeSpeed", &NPCPatrollingC::fleeSpeed)
+        .field("wanderSpeed", &NPCPatrollingC::wanderSpeed)
         .field("Dist", &NPCPatrollingC::Dist);
     r.op("RandomTurning", &NPCPatrollingC::RandomTurning)
         .op("RandomWaypoint", &NPCPatrollingC::RandomWaypoint)
@@ -88,8 +90,8 @@ void NPCPatrollingC::onUpdate() {
 
     if (Object* player = PlayerC.get()) {
         Dist = glm::distance(transform().position(), player->transform().position());
-        if (Dist < DetectRange) PlayerRangeFunct(Run, 0.0f, 5.0f, 3.0f);
-        if (Dist > DetectRange) PlayerRangeFunct(Walk, 4.0f, 5.0f, 2.0f);
+        if (Dist < DetectRange) PlayerRangeFunct(Run, 0.0f, 5.0f, fleeSpeed);
+        if (Dist > DetectRange) PlayerRangeFunct(Walk, 4.0f, 5.0f, wanderSpeed);
     }
 }
 

@@ -33,6 +33,10 @@ class NPCPatrollingC : public Component {
     AnimationClip Walk;  // moving clip while the player is out of range
     AnimationClip Run;   // moving clip while the player is in range
     float DetectRange = 35.0f;
+    // How fast it runs while the player is near and walks otherwise (units per second): how hard
+    // a kind of prey is to catch is set per kind in its template.
+    float fleeSpeed = 3.0f;
+    float wanderSpeed = 2.0f;
     float Dist = 0.0f;  // the player's distance, refreshed each frame
 
     void RandomTurning();

@@ -7,7 +7,7 @@ namespace vel {
 
 VEL_REFLECT(BtnClicked) {
     r.field("levelNumber", &BtnClicked::levelNumber).field("Level_locked", &BtnClicked::Level_locked);
-    r.op("Play", &BtnClicked::Play).op("DelayPlay", &BtnClicked::DelayPlay);
+    r.op("Play", &BtnClicked::Play).op("DelayPlay", &BtnClicked::DelayPlay).op("ShowLock", &BtnClicked::ShowLock);
 }
 
 void BtnClicked::onStart() {
@@ -17,7 +17,12 @@ void BtnClicked::onStart() {
         store.setInt(myLevelName, 1);
         Log::info(myLevelName);
     }
-    if (store.getInt(myLevelName) == 1)
+    ShowLock();
+}
+
+void BtnClicked::ShowLock() {
+    if (myLevelName.empty()) myLevelName = object().name();
+    if (engine().store().getInt(myLevelName) == 1)
         if (Object* lock = Level_locked.get()) lock->setActive(false);
 }
 

@@ -16,6 +16,8 @@ class BtnClicked : public Component {
 
     void Play();
     void DelayPlay();
+    // Shows or hides the lock from the stored flag; the unlock-all reward calls it at once.
+    void ShowLock();
     void onStart() override;
 
   private:

@@ -5,8 +5,11 @@
 #include "ads/Allads.h"
 #include "combat/StatusC.h"
 #include "level/GameTimer.h"
+#include "level/LevelManager.h"
+#include "menus/Score.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
+#include "platform/Settings.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/RenderSettings.h"
@@ -30,7 +33,10 @@ VEL_REFLECT(GameCntroller) {
         .field("_FailScore", &GameCntroller::_FailScore)
         .field("EnemyBar", &GameCntroller::EnemyBar)
         .field("EnemyName", &GameCntroller::EnemyName)
-        .field("isActiveEnemyBar", &GameCntroller::isActiveEnemyBar);
+        .field("isActiveEnemyBar", &GameCntroller::isActiveEnemyBar)
+        .field("_Briefing", &GameCntroller::_Briefing)
+        .field("_FailReason", &GameCntroller::_FailReason)
+        .field("nextButton", &GameCntroller::nextButton);
     r.op("Ok", &GameCntroller::Ok)
         .op("ShowQuestPanel", &GameCntroller::ShowQuestPanel)
         .op("Pause", &GameCntroller::Pause)
@@ -68,7 +74,12 @@ void GameCntroller::onCreate() {
 void GameCntroller::onStart() {
     TotalScore = engine().store().getInt("TotalScore");
     if (CurrentLevelIndex >= 0 && CurrentLevelIndex < static_cast<int>(myLevels.size())) {
-        setActive(myLevels[static_cast<size_t>(CurrentLevelIndex)], true);
+        Object* level = myLevels[static_cast<size_t>(CurrentLevelIndex)].get();
+        if (level) {
+            level->setActive(true);
+            if (auto* mission = level->getComponent<LevelManager>())
+                if (Text* brief = _Briefing.get()) brief->text = mission->briefing();
+        }
     } else {
         Log::error("Level " + std::to_string(CurrentLevelIndex) + " is stored under \"" + myLevelSave +
                    "\" but the scene has " + std::to_string(myLevels.size()) +
@@ -81,7 +92,10 @@ void GameCntroller::onStart() {
 Routine GameCntroller::Wait_Canvas() {
     SetControllFunc(true);
     co_await wait(1.0);
-    SetControllFunc(false);
+    // A player who pressed Ok in the first second is already playing: the briefing must not take
+    // the controls away again (with the quest button under the switched-off HUD, nothing on screen
+    // would bring them back).
+    if (!playStarted_ && !levelCompleted) SetControllFunc(false);
 }
 
 void GameCntroller::SetControllFunc(bool yes) {
@@ -94,12 +108,14 @@ void GameCntroller::SetControllFunc(bool yes) {
     // With the controls off a panel is up and wants the pointer; with them on the mouse steers the
     // camera again.
     controlsOn_ = yes;
+    engine().input().setPlayerControls(yes);
     engine().input().setPointerLocked(yes);
     engine().input().setPointerVisible(!yes);
 }
 
 void GameCntroller::Ok() {
     askAds([](Allads& a) { a.AdmobInt(); });
+    playStarted_ = true;
     SetControllFunc(true);
     if (Object* panel = startPanel.get())
         if (auto* anim = panel->getComponent<Animation>()) anim->play("Back");
@@ -120,6 +136,11 @@ void GameCntroller::Pause() {
 void GameCntroller::Resume() {
     setActive(canvasPause, false);
     SetControllFunc(true);
+}
+
+// The window went to the background: a level in play pauses, unless the player turned that off.
+void GameCntroller::onApplicationPause(bool paused) {
+    if (paused && controlsOn_ && !levelCompleted && Settings::of(engine()).pauseOnFocusLoss()) Pause();
 }
 
 void GameCntroller::OnEnemyHit() {
@@ -144,8 +165,12 @@ Routine GameCntroller::Wait_Bar() {
 }
 
 void GameCntroller::onUpdate() {
-    // Escape frees the pointer (the window does that) and pauses a level in play.
-    if (controlsOn_ && !levelCompleted && engine().input().pressed("Escape")) Pause();
+    // Escape frees the pointer (the window does that) and pauses a level in play; again, resumes.
+    const bool escape = engine().input().pressed("Escape");
+    if (escape && controlsOn_ && !levelCompleted)
+        Pause();
+    else if (escape && !levelCompleted && canvasPause && canvasPause->activeSelf())
+        Resume();
     if (RenderSettings* rs = RenderSettings::current(engine()))
         if (Material* sky = rs->skyMaterial())
             sky->setFloat("_Rotation", static_cast<float>(engine().time().time));
@@ -160,12 +185,14 @@ void GameCntroller::onUpdate() {
     }
 }
 
+// A level ends once: the animal dying during the success sequence (or the clock running out
+// while it dies) must not bring up a second panel.
 void GameCntroller::CanLevelUp(bool yes) {
-    if (yes) startRoutine(Wait_Success());
+    if (yes && !levelCompleted) startRoutine(Wait_Success());
 }
 
 void GameCntroller::CanLevelFail(bool yes) {
-    if (yes) startRoutine(Wait_Fail());
+    if (yes && !levelCompleted) startRoutine(Wait_Fail());
 }
 
 Routine GameCntroller::Wait_Success() {
@@ -173,9 +200,12 @@ Routine GameCntroller::Wait_Success() {
     SetControllFunc(false);
     levelCompleted = true;
     // The award goes on the score read when the level started, not on a fresh read.
-    engine().store().setInt("TotalScore", TotalScore + kSuccessAward);
+    // The total stops at the largest int rather than wrapping to a negative score.
+    engine().store().setInt("TotalScore", addScore(TotalScore, kSuccessAward));
     TotalScore = engine().store().getInt("TotalScore");
     if (Text* t = _SuccessScore.get()) t->text = std::to_string(TotalScore);
+    // After the last level there is no next one to go to.
+    if (CurrentLevelIndex >= LastLevelIndex) setActive(nextButton, false);
     co_await wait(2.5);
     setActive(canvasSuccess, true);
 }
@@ -186,8 +216,18 @@ Routine GameCntroller::Wait_Fail() {
     levelCompleted = true;
     TotalScore = engine().store().getInt("TotalScore");
     if (Text* t = _FailScore.get()) t->text = std::to_string(TotalScore);
+    failedByDeath_ = playerDead();
+    if (Text* t = _FailReason.get()) t->text = failedByDeath_ ? kAnimalDied : kTimeRanOut;
     co_await wait(2.5);
     setActive(canvasFail, true);
+}
+
+bool GameCntroller::playerDead() {
+    Object* player = _MyPlayer.get();
+    if (!player) player = engine().findWithTag("Player");
+    if (!player) return false;
+    auto* status = player->getComponent<StatusC>();
+    return status && status->isDead();
 }
 
 void GameCntroller::BtnHome() {

@@ -40,6 +40,14 @@ class GameCntroller : public Component {
     Handle<Object> isActiveEnemyBar;
     float Dist = 0.0f;
     int EnemyCount = 0;  // deaths of "Enemy" objects in this run
+    // What the panels tell the player: the mission on the start panel, why the level was lost on
+    // the failure panel; the next button is hidden after the last level.
+    Handle<Text> _Briefing;
+    Handle<Text> _FailReason;
+    Handle<Object> nextButton;
+
+    static constexpr const char* kTimeRanOut = "Time ran out";
+    static constexpr const char* kAnimalDied = "Your animal died";
 
     // Reports from the rest of the game.
     void OnEnemyHit();
@@ -56,11 +64,20 @@ class GameCntroller : public Component {
     void BtnRestart();
     void BtnNext();
 
+    // Whether the player has pressed Ok since the level started; the briefing's timing never
+    // switches the controls off after that.
+    bool playStarted() const { return playStarted_; }
+    bool controlsOn() const { return controlsOn_; }
+    // Set when the level was lost: the animal died (rather than the countdown running out).
+    bool failedByDeath() const { return failedByDeath_; }
+
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onApplicationPause(bool paused) override;
 
   private:
+    bool playerDead();
     Routine Wait_Canvas();
     Routine Wait_Bar();
     Routine Wait_Success();
@@ -68,6 +85,8 @@ class GameCntroller : public Component {
 
     std::string myLevelSave = "Levels";
     bool controlsOn_ = false;
+    bool playStarted_ = false;
+    bool failedByDeath_ = false;
 };
 
 }  // namespace vel

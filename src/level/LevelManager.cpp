@@ -1,5 +1,8 @@
 #include "level/LevelManager.h"
 
+#include <utility>
+#include <vector>
+
 #include "combat/StatusC.h"
 #include "level/GameCntroller.h"
 #include "platform/Engine.h"
@@ -100,6 +103,41 @@ void LevelManager::Set_SavedOnStart() {
         activate(LastLevelKillHint.get());
         activate(TargetImage.get());
     }
+}
+
+std::vector<LevelManager::Goal> LevelManager::goals() const {
+    std::vector<Goal> out;
+    if (!IsQuestLevel) return out;
+    const std::pair<bool, const std::string*> used[] = {
+        {isTarget1, &_saveCount1}, {isTarget2, &_saveCount2}, {isTarget3, &_saveCount3}};
+    const int targets[] = {T_1, T_2, T_3};
+    for (int i = 0; i < 3; ++i)
+        if (used[i].first && !used[i].second->empty()) out.push_back({*used[i].second, targets[i]});
+    return out;
+}
+
+std::string LevelManager::briefing() const {
+    std::vector<std::string> parts;
+    const std::pair<bool, const Handle<Object>*> used[] = {
+        {isTarget1, &TargetIcon1}, {isTarget2, &TargetIcon2}, {isTarget3, &TargetIcon3}};
+    const int targets[] = {T_1, T_2, T_3};
+    if (IsQuestLevel)
+        for (int i = 0; i < 3; ++i)
+            if (used[i].first && targets[i] > 0)
+                parts.push_back(std::to_string(targets[i]) + " " + kindOf(*used[i].second));
+    std::string text;
+    if (!parts.empty()) {
+        text = "Hunt ";
+        for (size_t i = 0; i < parts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        text += ".";
+    }
+    if (IsAllKilling) {
+        if (!text.empty()) text += " ";
+        text += "Kill all " + std::to_string(OtherTotal) + (OtherTotal == 1 ? " enemy." : " enemies.");
+    }
+    if (isMate) text += std::string(text.empty() ? "" : " ") + "Find your mate.";
+    return text;
 }
 
 void LevelManager::onStart() {

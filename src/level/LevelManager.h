@@ -3,6 +3,7 @@
 // number of any "Enemy" creatures (a kill-all level). Shows the progress as "3 / 10" and reports
 // success to the level controller once.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -33,6 +34,15 @@ class LevelManager : public Component {
     void Reset();
     void Set_SavedOnStart();
     void Func_CounterEnemy();
+    // The kinds a quest level asks for and how many of each, read when the level started (the
+    // target objects themselves may be dead and gone since).
+    struct Goal {
+        std::string kind;
+        int count = 0;
+    };
+    std::vector<Goal> goals() const;
+    // The mission in words for the start panel: "Hunt 2 Deer and 1 Rabbit.", "Kill all 6 enemies."
+    std::string briefing() const;
 
     void onCreate() override { Reset(); }
     void onStart() override;

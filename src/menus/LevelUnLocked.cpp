@@ -1,5 +1,6 @@
 #include "menus/LevelUnLocked.h"
 
+#include "frame/BtnClicked.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 
@@ -12,7 +13,11 @@ VEL_REFLECT(LevelUnLocked) {
 
 void LevelUnLocked::UnLockAllevels() {
     for (const Handle<Object>& level : allLevels)
-        if (Object* button = level.get()) engine().store().setInt(button->name(), 1);
+        if (Object* button = level.get()) {
+            engine().store().setInt(button->name(), 1);
+            // The locks go now, not on the next visit.
+            if (auto* b = button->getComponent<BtnClicked>()) b->ShowLock();
+        }
 }
 
 }  // namespace vel

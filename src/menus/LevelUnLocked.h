@@ -1,6 +1,6 @@
 #pragma once
-// Opens every level at once: stores the unlocked flag of each listed level button. The buttons
-// read their flags when the level selection is shown, so their locks go the next time it opens.
+// Opens every level at once: stores the unlocked flag of each listed level button and takes its
+// lock off the screen.
 #include <vector>
 
 #include "platform/Component.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ads/Allads.h"
+#include "menus/Score.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/UrlOpener.h"
@@ -90,6 +91,8 @@ void MainMenu::show(int button, bool visible) {
 }
 
 void MainMenu::onUpdate() {
+    // Screens over the menu (the shop, the calendar) change the total; show the stored one.
+    if (engine().store().getInt("TotalScore") != TotalScore) ScoreUpdate();
     Image* bar = SettingBar.get();
     if (!bar) return;
     // The fill is a clamped 32-bit float; the items appear where sums of 0.1 meet 0.2, 0.4, 0.6.
@@ -182,9 +185,10 @@ std::string MainMenu::MyEscapeURL(const std::string& url) {
 }
 
 void MainMenu::FreeCashNow() {
-    engine().store().setInt("TotalScore", TotalScore + kFreeCash);
-    TotalScore = engine().store().getInt("TotalScore");
-    if (Text* t = _TotalScore.get()) t->text = std::to_string(TotalScore);
+    // The stored total, not the copy read when the menu opened: the shop may have paid a bonus since.
+    ProgressStore& store = engine().store();
+    store.setInt("TotalScore", addScore(store.getInt("TotalScore"), kFreeCash));
+    ScoreUpdate();
 }
 
 void MainMenu::Btn_FreeCash() {

@@ -17,6 +17,9 @@ class EngineSystem {
     virtual void afterFrameStep(float /*deltaTime*/) {}
     // An object is about to be deleted (its components are already gone from the hook lists).
     virtual void objectDestroyed(Object& /*object*/) {}
+    // True while the service covers the game (a full-screen ad): game time stands still for the
+    // frame, as if paused, while real time and the service's own overlay go on.
+    virtual bool holdsGameTime() const { return false; }
     // A scene load has replaced the scene objects.
     virtual void sceneLoaded() {}
 };

@@ -53,6 +53,7 @@ void Engine::loadSceneNow(const std::string& name) {
     compactHookLists();
     sceneName_ = name;
     adopt(built);
+    input_.setPlayerControls(true);
     forEachSystem([&](EngineSystem& s) { s.sceneLoaded(); });
     Log::info("Scene '" + name + "' loaded");
 }

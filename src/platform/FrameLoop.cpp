@@ -1,6 +1,7 @@
 // The frame order. Every timing in the game leans on it, so it is written down here once:
 //
-//   1. time advances (scaled by timeScale; frameCount + 1)
+//   1. time advances (scaled by timeScale; frameCount + 1); not at all, for game time, while a
+//      system holds it (a full-screen ad covers the game)
 //   2. first activations (onStart) of components enabled since the last frame
 //   3. physics steps, as many fixed steps as the scaled time allows (none while paused):
 //        each step: components' onFixedUpdate, then the systems' physicsStep (simulation and the
@@ -28,7 +29,9 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long hitch slows the game down
 void Engine::runFrame(float deltaTime) {
     if (deltaTime < 0.0f) deltaTime = config_.frameTime;
     time_.unscaledDeltaTime = deltaTime;
-    time_.deltaTime = deltaTime * time_.timeScale;
+    bool held = false;
+    forEachSystem([&](EngineSystem& s) { held = held || s.holdsGameTime(); });
+    time_.deltaTime = held ? 0.0f : deltaTime * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += deltaTime;
     time_.frameCount += 1;

@@ -2,7 +2,14 @@
 
 namespace vel {
 
+namespace {
+bool isMovementAxis(const std::string& name) {
+    return name == "Horizontal" || name == "Vertical";
+}
+}  // namespace
+
 float Input::axis(const std::string& name) const {
+    if (!playerControls_) return 0.0f;
     auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
 }
@@ -10,6 +17,7 @@ void Input::setAxis(const std::string& name, float value) {
     axes_[name] = value;
 }
 float Input::deviceAxis(const std::string& name) const {
+    if (!playerControls_ && isMovementAxis(name)) return 0.0f;
     auto it = deviceAxes_.find(name);
     return it == deviceAxes_.end() ? 0.0f : it->second;
 }
@@ -27,6 +35,7 @@ void Input::release(const std::string& name) {
 void Input::endFrame() {
     pressed_.clear();
     released_.clear();
+    lastKeyPressed_ = 0;
     for (const char* motion : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) deviceAxes_[motion] = 0.0f;
 }
 

@@ -47,6 +47,8 @@ class LoadContext {
 
     TemplateLibrary* templates() const { return templates_; }
     const std::string& file() const { return file_; }
+    // The file being read now: a scene's included part files are read under their own name.
+    void setFile(std::string file) { file_ = std::move(file); }
 
   private:
     struct Pending {

@@ -35,7 +35,19 @@ std::string forLog(const std::string& address) {
 }  // namespace
 
 UrlOpener::~UrlOpener() {
-    for (int pid : children_) waitpid(pid, nullptr, WNOHANG);
+    for (const auto& [pid, mail] : children_) waitpid(pid, nullptr, WNOHANG);
+}
+
+void UrlOpener::failed(bool mail) {
+    notice_ = mail ? "No mail program could be started to write the e-mail."
+                   : "No web browser could be started to open the page.";
+    noticeAt_ = std::chrono::steady_clock::now();
+}
+
+std::string UrlOpener::notice() const {
+    if (notice_.empty()) return {};
+    const double age = std::chrono::duration<double>(std::chrono::steady_clock::now() - noticeAt_).count();
+    return age < kNoticeSeconds ? notice_ : std::string();
 }
 
 UrlOpener& UrlOpener::of(Engine& engine) {
@@ -66,20 +78,33 @@ bool UrlOpener::open(const std::string& address) {
     }
     opened_.push_back(address);
     if (!launches_) return true;
+    const bool mail = lower(address).compare(0, 7, "mailto:") == 0;
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (rc != 0) {
         Log::error(std::string("Address not opened: xdg-open cannot be started: ") + std::strerror(rc));
+        failed(mail);
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, mail});
     return true;
 }
 
 void UrlOpener::beforeFrameStep(float) {
     children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                                   [this](const std::pair<int, bool>& child) {
+                                       int status = 0;
+                                       if (waitpid(child.first, &status, WNOHANG) == 0) return false;
+                                       // xdg-open says 3 when it finds no program for the address, 4
+                                       // when the program failed; 127 is a shell that found nothing.
+                                       if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+                                           Log::error("Address not opened: xdg-open ended with " +
+                                                      std::to_string(WEXITSTATUS(status)));
+                                           failed(child.second);
+                                       }
+                                       return true;
+                                   }),
                     children_.end());
 }
 

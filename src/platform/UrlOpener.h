@@ -5,7 +5,11 @@
 //  - The handler is started without a shell and not waited for.
 //  - Off by default: headless runs and tests only record the addresses; the windowed backend turns
 //    launching on.
+//  - When no handler can be started (xdg-open missing, or it finds no browser or mail program)
+//    the player gets a short notice on screen for kNoticeSeconds instead of nothing.
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -25,15 +29,23 @@ class UrlOpener : public EngineSystem {
     bool open(const std::string& address);
     static bool isOpenable(const std::string& address);
 
+    static constexpr double kNoticeSeconds = 4.0;
+
     void setLaunchesHandler(bool launches) { launches_ = launches; }
+    // The notice to show now, empty when there is none.
+    std::string notice() const;
     const std::vector<std::string>& opened() const { return opened_; }
 
     void beforeFrameStep(float deltaTime) override;  // reaps finished handler processes
 
   private:
+    void failed(bool mail);
+
     bool launches_ = false;
     std::vector<std::string> opened_;
-    std::vector<int> children_;
+    std::vector<std::pair<int, bool>> children_;  // handler process, and whether it writes a mail
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeAt_;
 };
 
 }  // namespace vel

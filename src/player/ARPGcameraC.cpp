@@ -31,15 +31,7 @@ VEL_REFLECT(ARPGcameraC) {
 
 void ARPGcameraC::onCreate() {
     Engine& e = engine();
-    // The newest gameplay camera takes over from one kept from an earlier scene.
-    for (ARPGcameraC* other : e.findComponents<ARPGcameraC>()) {
-        Object& old = other->object();
-        if (other == this || &old == &object() || !old.kept()) continue;
-        old.setTag("Untagged");
-        old.setActive(false);
-        e.destroy(&old);
-    }
-    e.keepAcrossLoads(&object());
+    // The camera belongs to its scene: the menus have their own camera and listener.
     if (!target) target = e.findWithTag("Player");
     const glm::vec3 angles = transform().eulerAngles();
     x = angles.y;

@@ -29,7 +29,14 @@ VEL_REFLECT(MyEagelController) {
         .field("AdditionJumpWait", &MyEagelController::AdditionJumpWait)
         .field("melee", &MyEagelController::melee)
         .field("AttackPoint", &MyEagelController::AttackPoint)
-        .field("JumpHeight", &MyEagelController::JumpHeight);
+        .field("JumpHeight", &MyEagelController::JumpHeight)
+        .field("walkSpeed", &MyEagelController::walkSpeed)
+        .field("boostSpeed", &MyEagelController::boostSpeed)
+        .field("walkTurnRate", &MyEagelController::walkTurnRate)
+        .field("boostTurnRate", &MyEagelController::boostTurnRate)
+        .field("meterDrainPerSecond", &MyEagelController::meterDrainPerSecond)
+        .field("meterRefillPerSecond", &MyEagelController::meterRefillPerSecond)
+        .field("biteDelay", &MyEagelController::biteDelay);
     r.op("Jumping", &MyEagelController::Jumping)
         .op("Attack1Func", &MyEagelController::Attack1Func)
         .op("Attack2Func", &MyEagelController::Attack2Func)
@@ -115,24 +122,25 @@ void MyEagelController::FixAnim() {
 void MyEagelController::SetAnimationSpeed() {
     if (isSpeedUp) {
         CurrentAnim = Run;
-        SpeedPlayer = kBoostSpeed;
-        PlayerRotation = kBoostTurnRate;
+        SpeedPlayer = boostSpeed;
+        PlayerRotation = boostTurnRate;
         SpeedBarFun();
         if (isSpeedUp) return;
     }
     // Not boosting, or the meter ran dry just now.
     CurrentAnim = Walk;
-    if (Image* bar = BoosterBar.get()) bar->setFillAmount(bar->fillAmount() + kMeterRefill);
+    if (Image* bar = BoosterBar.get())
+        bar->setFillAmount(bar->fillAmount() + meterRefillPerSecond * engine().time().deltaTime);
     tintBooster(1.0f, 1.0f, 1.0f);
-    SpeedPlayer = kWalkSpeed;
-    PlayerRotation = kWalkTurnRate;
+    SpeedPlayer = walkSpeed;
+    PlayerRotation = walkTurnRate;
 }
 
 void MyEagelController::SpeedBarFun() {
     Image* bar = BoosterBar.get();
     if (!bar) return;  // no meter in the scene: boost runs until it is toggled off
     if (bar->fillAmount() >= 0.0f) {
-        bar->setFillAmount(bar->fillAmount() - kMeterDrain);
+        bar->setFillAmount(bar->fillAmount() - meterDrainPerSecond * engine().time().deltaTime);
         tintBooster(0.0f, 1.0f, 0.0f);
     }
     if (bar->fillAmount() <= 0.0f) {
@@ -179,7 +187,7 @@ Routine MyEagelController::Attack2CoRoutine() {
 }
 
 Routine MyEagelController::Wait_Bullet() {
-    co_await wait(kBulletDelay);
+    co_await wait(biteDelay);
     MyBullet();
 }
 

@@ -26,22 +26,25 @@ class MyEagelController : public Component {
     VEL_COMPONENT(MyEagelController)
   public:
     static constexpr float kDeadZone = 0.3f;
-    static constexpr float kBackwardSpeed = 2.0f;  // units per second, whatever the speed mode
-    static constexpr float kSidewaysSpeed = 1.0f;  // drift while turning
-    static constexpr float kWalkSpeed = 3.0f;
-    static constexpr float kBoostSpeed = 8.0f;
-    static constexpr float kWalkTurnRate = 85.0f;  // degrees per second
-    static constexpr float kBoostTurnRate = 65.0f;
-    static constexpr float kMeterRefill = 0.001f;  // per frame without boost
-    static constexpr float kMeterDrain = 0.0004f;  // per frame of boost
-    static constexpr float kMeterEmptyGive = 0.0002f;
+    static constexpr float kBackwardSpeed = 2.0f;      // units per second, whatever the speed mode
+    static constexpr float kSidewaysSpeed = 1.0f;      // drift while turning
+    static constexpr float kMeterEmptyGive = 0.0002f;  // given back once when the meter runs dry
     static constexpr float kJumpClipSpeed = 0.8f;
-    static constexpr float kBulletDelay = 0.3f;  // seconds from attack start to the attack object
 
     static inline Handle<MyEagelController> ins;  // the first controller created
 
-    float SpeedPlayer = 0.0f;     // rewritten every frame: 3, or 8 while boosting
-    float PlayerRotation = 0.0f;  // rewritten every frame: 85, or 65 while boosting
+    float SpeedPlayer = 0.0f;     // rewritten every frame: walkSpeed, or boostSpeed while boosting
+    float PlayerRotation = 0.0f;  // rewritten every frame: walkTurnRate, or boostTurnRate
+    // The animal's pace, set per animal in its template.
+    float walkSpeed = 3.0f;  // units per second
+    float boostSpeed = 8.0f;
+    float walkTurnRate = 85.0f;  // degrees per second
+    float boostTurnRate = 65.0f;
+    // The boost meter, per second of game time, so it lasts as long at any frame rate: a full meter
+    // gives about 42 s of boost and refills from empty in about 17 s.
+    float meterDrainPerSecond = 0.024f;
+    float meterRefillPerSecond = 0.06f;
+    float biteDelay = 0.3f;  // seconds from the start of an attack to its attack object
     AnimationClip idle;
     AnimationClip Walk;
     AnimationClip Run;

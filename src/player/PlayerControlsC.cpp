@@ -51,13 +51,18 @@ bool PlayerControlsC::shown() const {
 }
 
 void PlayerControlsC::onUpdate() {
-    controller();
-    if (!shown()) return;
+    MyEagelController* c = controller();
     const Input& input = engine().input();
+    // The boost key is held, as on any desktop game: boost runs while it is down and the controls
+    // are shown, and stops when it is let go or a panel comes up. The on-screen button toggles.
+    const bool holdBoost = shown() && input.held("Boost");
+    if (c && heldBoost_ && !holdBoost && c->speedUp()) c->BoostUp();
+    if (c && !heldBoost_ && holdBoost && !c->speedUp()) c->BoostUp();
+    heldBoost_ = holdBoost;
+    if (!shown()) return;
     if (input.pressed("Jump")) Jumping();
     if (input.pressed("Attack1")) Attack1Func();
     if (input.pressed("Attack2")) Attack2Func();
-    if (input.pressed("Boost")) BoostUp();
 }
 
 }  // namespace vel

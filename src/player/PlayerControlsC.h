@@ -4,8 +4,9 @@
 // the HUD canvas) joins the two:
 //  - its operations Jumping, Attack1Func, Attack2Func and BoostUp are what the on-screen buttons
 //    are bound to; each passes the press on to the registered animal controller;
-//  - the named buttons "Jump", "Attack1", "Attack2" and "Boost" (keys and pad) press them too,
-//    but only while the controls' canvas is shown, as the on-screen buttons are;
+//  - the named buttons "Jump", "Attack1" and "Attack2" (keys and pad) press them too, but only
+//    while the controls' canvas is shown, as the on-screen buttons are; the named button "Boost"
+//    boosts while it is held;
 //  - it lends the boost meter, the boost button and the health bar to the animal when its
 //    controller and tier statistics have none of their own.
 #include "platform/Component.h"
@@ -37,6 +38,7 @@ class PlayerControlsC : public Component {
     bool shown() const;
 
     Handle<MyEagelController> bound_;
+    bool heldBoost_ = false;  // the boost button was held (with the controls shown) last frame
 };
 
 }  // namespace vel

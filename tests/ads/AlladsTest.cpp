@@ -31,6 +31,7 @@ struct Facade : ::testing::Test {
 };
 
 TEST_F(Facade, EachPlacementAsksForItsKindOfAdFromItsNetwork) {
+    ads.setInterstitialCap(0.0);  // each placement on its own, not the publisher's cap
     struct Case {
         const char* operation;
         AdRequestKind kind;

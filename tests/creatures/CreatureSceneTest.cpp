@@ -144,7 +144,8 @@ TEST_F(Trial, PreyNearThePlayerRunsAndAMonsterOutOfRangeStaysIdle) {
     engine.runFrames(2);
     NPCPatrollingC* deer = engine.find("Deer")->getComponent<NPCPatrollingC>();
     EXPECT_EQ(deer->movingAnimation.name, "run");
-    EXPECT_FLOAT_EQ(deer->speed, 3.0f);
+    EXPECT_FLOAT_EQ(deer->speed, deer->fleeSpeed);  // the template's own pace
+    EXPECT_FLOAT_EQ(deer->fleeSpeed, 2.8f);
     // The bear stands 15.6 away and notices only within 12; the boar exactly 15 away (range 15).
     EXPECT_EQ(engine.find("Bear")->getComponent<AIsetC>()->followState, AIState::Idle);
     EXPECT_EQ(engine.find("Boar")->getComponent<AIsetAdvanceC>()->followState, AIState::Idle);

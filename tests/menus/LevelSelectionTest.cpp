@@ -115,7 +115,7 @@ TEST(Pager, TwoQuickPressesOfNextMoveOnTwoPages) {
     EXPECT_EQ(rig.pager->Current, 2);
 }
 
-TEST(UnlockAll, StoresEveryListedButtonAndTheLocksGoOnTheNextVisit) {
+TEST(UnlockAll, StoresEveryListedButtonAndTheLocksGoAtOnce) {
     TestWorld world{"LevelSelection"};
     world.writeScene("LevelSelection", R"({"objects": [
       {"name": "Level1", "components": [{"type": "BtnClicked", "levelNumber": 0, "Level_locked": "Level1/Lock"}],
@@ -132,7 +132,7 @@ TEST(UnlockAll, StoresEveryListedButtonAndTheLocksGoOnTheNextVisit) {
     engine.findComponent<LevelUnLocked>()->UnLockAllevels();
     EXPECT_EQ(world.store.getInt("Level2"), 1);
     EXPECT_EQ(world.store.getInt("Level3"), 1);
-    EXPECT_TRUE(objectAt(engine, "Level2/Lock")->activeSelf());  // until the screen is shown again
+    EXPECT_FALSE(objectAt(engine, "Level2/Lock")->activeSelf());
     engine.loadSceneNow("LevelSelection");
     engine.runFrame();
     for (const char* level : {"Level1/Lock", "Level2/Lock", "Level3/Lock"})

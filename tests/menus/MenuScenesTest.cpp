@@ -2,6 +2,8 @@
 // main menu, the pages of the level selection, through the real scene files and their buttons.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "menus/DailyRewards.h"
 #include "menus/InAppC.h"
 #include "menus/MainMenu.h"
@@ -194,6 +196,43 @@ TEST_F(MenuScene, FreeScoreNeedsTheWholeVideoAndTheWindowCloses) {
     expectNoErrors();
 }
 
+TEST_F(MenuScene, TheShopsVideoBonusIsKeptWhenTheFreeScoreIsTakenAfterIt) {
+    game.store.setInt("TotalScore", 800);
+    openMenu();
+    press(engine, "DailyRewards/Window/Panel/CloseWindow");
+    press(engine, "MenuCanvas/AnimalsButton");
+    press(engine, "Shop/ShopCanvas/NextButton");
+    press(engine, "Shop/ShopCanvas/BuyButton");
+    press(engine, "Shop/ShopCanvas/NotEnoughPop/Window/Watch");
+    engine.runFrames(2);
+    ASSERT_EQ(game.store.getInt("TotalScore"), 1100);
+    press(engine, "Shop/ShopCanvas/RewardedVideoPop/Window/Ok");
+    press(engine, "Shop/ShopCanvas/CloseButton");
+    engine.runFrame();
+    EXPECT_EQ(textAt(engine, "MenuCanvas/ScoreLabel"), "1100");  // the menu shows the stored total
+
+    press(engine, "MenuCanvas/Item4");
+    engine.runFrames(10);
+    press(engine, "MenuCanvas/Item2");
+    press(engine, "FreeCashWindow/Window/Take");
+    engine.runFrames(2);
+    EXPECT_EQ(game.store.getInt("TotalScore"), 1400);  // 800 + 300 from the shop + 300 free
+    EXPECT_EQ(textAt(engine, "MenuCanvas/ScoreLabel"), "1400");
+    expectNoErrors();
+}
+
+TEST_F(MenuScene, TheFreeScoreStopsAtTheLargestTotal) {
+    game.store.setInt("TotalScore", std::numeric_limits<int>::max() - 100);
+    openMenu();
+    press(engine, "DailyRewards/Window/Panel/CloseWindow");
+    press(engine, "MenuCanvas/Item4");
+    engine.runFrames(10);
+    press(engine, "MenuCanvas/Item2");
+    press(engine, "FreeCashWindow/Window/Take");
+    engine.runFrames(2);
+    EXPECT_EQ(game.store.getInt("TotalScore"), std::numeric_limits<int>::max());
+}
+
 TEST_F(MenuScene, TheGreetingsVideoGivesThreeHundredWhenWatchedToTheEnd) {
     engine.loadSceneNow("MainMenu");
     DailyRewards::instance(engine)->clock = [] { return kMorning; };
@@ -234,20 +273,34 @@ TEST_F(LevelScene, ThePagesFlipOneLevelAtATimeAndWrapForward) {
     expectNoErrors();
 }
 
-TEST_F(LevelScene, UnlockingAllByVideoOpensEveryLevelOnTheNextVisit) {
+TEST_F(LevelScene, UnlockingAllByVideoOpensEveryLevelAtOnce) {
     openLevels();
     ASSERT_TRUE(shown("LevelCanvas/Level2/Lock"));
     press(engine, "LevelCanvas/UnlockAllButton");
     engine.runFrames(2);
     EXPECT_EQ(game.store.getInt("Level2"), 1);
     EXPECT_TRUE(shown("LevelCanvas/UnlockedNote"));
-    EXPECT_TRUE(shown("LevelCanvas/Level2/Lock"));  // the buttons read their flags when they start
+    EXPECT_FALSE(shown("LevelCanvas/Level2/Lock"));
     press(engine, "LevelCanvas/UnlockedNote/Window/Ok");
     EXPECT_FALSE(shown("LevelCanvas/UnlockedNote"));
     engine.loadSceneNow("LevelSelection");
     engine.runFrame();
     EXPECT_FALSE(shown("LevelCanvas/Level2/Lock"));
     expectNoErrors();
+}
+
+TEST_F(LevelScene, TheMenuButtonAndEscapeLeadBackToTheMainMenu) {
+    openLevels();
+    press(engine, "LevelCanvas/MenuButton");
+    engine.runFrame();
+    EXPECT_EQ(engine.sceneName(), "MainMenu");
+
+    openLevels();
+    engine.input().press("Escape");
+    engine.runFrame();
+    engine.input().release("Escape");
+    engine.runFrame();
+    EXPECT_EQ(engine.sceneName(), "MainMenu");
 }
 
 TEST_F(LevelScene, TheTitleGlidesIntoPlace) {

@@ -4,6 +4,7 @@
 #include "platform/ReflectionBuilder.h"
 #include "platform/scene/SceneCatalogue.h"
 #include "support/Recorder.h"
+#include "support/SceneDriver.h"
 #include "support/TestWorld.h"
 
 namespace vel::test {
@@ -169,6 +170,45 @@ TEST_F(Scenes, ABrokenFileNamesFileObjectAndFieldAndChangesNothing) {
     EXPECT_EQ(engine.sceneName(), "B");
     EXPECT_NE(engine.find("Fresh"), nullptr);
     EXPECT_TRUE(Recorder::calls.empty());  // nothing of the broken scenes was ever created
+}
+
+TEST_F(Scenes, APartFileIsBuiltInPlaceWithSceneWideReferences) {
+    world.dir.write("levels/One.json", R"({"name": "One", "active": false,
+        "components": [{"type": "Fields", "recorder": "Other", "targets": ["One/Spot"]}],
+        "children": [{"name": "Spot"}]})");
+    world.writeScene("A", R"({"objects": [{"include": "levels/One"},
+        {"name": "Other", "components": [{"type": "Recorder", "label": "other"}, {"type": "Fields", "targets": ["One"]}]}]})");
+    engine.loadSceneNow("A");
+    Object* one = objectAt(engine, "One");
+    ASSERT_NE(one, nullptr);
+    EXPECT_FALSE(one->activeSelf());
+    EXPECT_EQ(engine.find("Other")->getComponent<Fields>()->targets[0].get(), one);
+}
+
+TEST_F(Scenes, ABrokenPartFileIsNamedAndNothingLoads) {
+    engine.loadSceneNow("B");
+    world.dir.write("levels/Bad.json",
+                    R"({"name": "Bad", "components": [{"type": "Fields", "count": "x"}]})");
+    world.dir.write("levels/Lost.json",
+                    R"({"name": "Lost", "components": [{"type": "Fields", "targets": ["Nowhere"]}]})");
+    struct Case {
+        const char* include;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("levels/Bad")", "levels/Bad.json, object 'Bad', component Fields, field 'count'"},
+        {R"("levels/Lost")",
+         "levels/Lost.json, object 'Lost', component Fields, field 'targets'[0]: no object"},
+        {R"("levels/Missing")", "levels/Missing.json' cannot be read"},
+        {R"("../scenes/B")", "is not a part file name"},
+        {R"("/etc/passwd")", "is not a part file name"},
+        {R"(3)", "expected the name of a part file"},
+    };
+    for (const Case& c : cases) {
+        std::string error = loadError(std::string(R"({"objects": [{"include": )") + c.include + "}]}");
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.include << ": " << error;
+    }
+    EXPECT_EQ(engine.sceneName(), "B");
 }
 
 TEST_F(Scenes, ABrokenTemplateFailsTheSceneThatUsesIt) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
@@ -35,6 +39,41 @@ TEST(UrlOpener, HeadlessRunsRecordAddressesAndRefuseBadOnesWithAnError) {
     EXPECT_EQ(opener.opened(), std::vector<std::string>{"https://velmora.example/privacy"});
     EXPECT_TRUE(
         log.contains("'file:///etc/passwd' is not an http, https or mailto address", LogLevel::Error));
+}
+
+// Runs with PATH set to `path` for the length of a test.
+struct PathSetTo {
+    explicit PathSetTo(const std::string& path) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        setenv("PATH", path.c_str(), 1);
+    }
+    ~PathSetTo() { setenv("PATH", old_.c_str(), 1); }
+    std::string old_;
+};
+
+TEST(UrlOpener, ThePlayerIsToldWhenNoProgramCanOpenTheAddress) {
+    TestWorld world;
+    UrlOpener& opener = UrlOpener::of(*world);
+    opener.setLaunchesHandler(true);
+    EXPECT_EQ(opener.notice(), "");
+    {
+        PathSetTo nowhere(world.dir.path().string());  // no xdg-open here
+        LogCapture log;
+        EXPECT_FALSE(opener.open("https://velmora.example/games"));
+        EXPECT_TRUE(log.contains("xdg-open cannot be started", LogLevel::Error));
+    }
+    EXPECT_EQ(opener.notice(), "No web browser could be started to open the page.");
+    {
+        // An xdg-open that finds no program for the address, as it reports that.
+        world.dir.write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+        std::filesystem::permissions(world.dir.file("bin/xdg-open"), std::filesystem::perms::owner_all);
+        PathSetTo fake(world.dir.file("bin") + ":/bin:/usr/bin");
+        EXPECT_TRUE(opener.open("mailto:team@velmora.example"));
+        for (int i = 0; i < 200 && opener.notice().find("mail") == std::string::npos; ++i) {
+            usleep(10000);
+            world->runFrame();
+        }
+    }
+    EXPECT_EQ(opener.notice(), "No mail program could be started to write the e-mail.");
 }
 
 }  // namespace

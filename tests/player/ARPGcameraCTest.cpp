@@ -48,7 +48,7 @@ struct FollowCamera : ::testing::Test {
 TEST_F(FollowCamera, SitsBehindAndBesideTheTargetLookingOverIt) {
     makeCamera();
     EXPECT_EQ(cam->target.get(), target);  // found by its tag
-    EXPECT_TRUE(camObject->kept());
+    EXPECT_FALSE(camObject->kept());  // the menus have a camera of their own
     EXPECT_TRUE(engine.input().pointerLocked());
     engine.runFrame();
     EXPECT_NEAR(glm::length(camAt() - glm::vec3(0.6f, 1.2f, -4.0f)), 0.0f, 1e-5f);
@@ -238,18 +238,6 @@ TEST_F(FollowCamera, AShakeCameraComponentShakesTheMainCamera) {
     EXPECT_EQ(cam->shakeAmplitude(), 0.3f);
     engine.runFrames(18);  // 0.3 s
     EXPECT_FALSE(cam->onShaking);
-}
-
-TEST_F(FollowCamera, ANewCameraRetiresTheOneKeptFromAnEarlierScene) {
-    ARPGcameraC* first = makeCamera();
-    Object* firstObject = camObject;
-    Handle<Object> old = firstObject;
-    (void)first;
-    makeCamera();
-    EXPECT_EQ(engine.findAllWithTag("MainCamera").size(), 1u);
-    EXPECT_EQ(engine.findWithTag("MainCamera"), camObject);
-    engine.runFrame();
-    EXPECT_FALSE(old);
 }
 
 }  // namespace

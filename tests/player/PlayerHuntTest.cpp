@@ -41,7 +41,7 @@ struct Hunt : ::testing::Test {
     StatusC* nearestPrey(const std::string& kind) {
         StatusC* best = nullptr;
         float bestDistance = 1e9f;
-        for (StatusC* s : objectAt(engine, "Level0")->getComponentsInChildren<StatusC>()) {
+        for (StatusC* s : objectAt(engine, "Level1")->getComponentsInChildren<StatusC>()) {
             if (s->isDead() || s->object().destroyRequested()) continue;
             if (s->characterName != kind) continue;
             float d = glm::distance(s->transform().position(), player()->transform().position());

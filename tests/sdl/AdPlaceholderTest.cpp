@@ -68,6 +68,7 @@ TEST_F(Placeholder, ARewardedVideoWatchedToTheEndReportsCompletedWhenClosedOrByI
 }
 
 TEST_F(Placeholder, InterstitialsShowOneAtATimeAndCloseAtOnceOrByThemselves) {
+    mediation.setInterstitialCap(0.0);
     mediation.showInterstitial(AdNetwork::Admob, [this](const std::string& n) { closed.push_back(n); });
     mediation.showInterstitial(AdNetwork::Facebook, [this](const std::string& n) { closed.push_back(n); });
     frameAt(1.0);

@@ -6,26 +6,44 @@
 namespace vel::test {
 namespace {
 
+// Keys by position, named as on a US layout.
+struct Key {
+    int code;
+    const char* name;
+};
+constexpr Key kW{scancode::kW, "w"}, kA{scancode::kA, "a"}, kS{scancode::kS, "s"}, kD{scancode::kD, "d"};
+constexpr Key kUp{scancode::kUp, "up"}, kDown{scancode::kDown, "down"}, kRight{scancode::kRight, "right"};
+constexpr Key kSpace{scancode::kSpace, "space"}, kJ{scancode::kJ, "j"}, kK{scancode::kK, "k"};
+constexpr Key kShift{scancode::kLeftShift, "left shift"}, kEscape{scancode::kEscape, "escape"};
+constexpr Key kF5{62, "f5"}, kM{51, "m"};  // M sits where ';' is on a US keyboard when AZERTY
+
 struct Mapped : ::testing::Test {
     Input input;
     InputMapper mapper{input};
     void frame() { mapper.finishFrame(1.0f / 60.0f); }
+    void down(Key k) { mapper.keyDown(k.code, k.name); }
+    void up(Key k) { mapper.keyUp(k.code); }
 };
 
 TEST_F(Mapped, KeysPressTheirNamedButtonsAndTheirRawNames) {
     struct Case {
-        const char* key;
+        Key key;
         const char* button;
-    } cases[] = {{"space", "Jump"},    {"j", "Attack1"}, {"k", "Attack2"}, {"left shift", "Boost"},
-                 {"escape", "Escape"}, {"f5", "F5"},     {"m", "m"}};
+    } cases[] = {{kSpace, "Jump"},    {kJ, "Attack1"},
+                 {kK, "Attack2"},     {kShift, "Boost"},
+                 {kEscape, "Escape"}, {kF5, "F5"},
+                 {kM, "m"},           {kEscape, "UiBack"},
+                 {kUp, "UiUp"},       {{scancode::kReturn, "return"}, "UiSubmit"}};
     for (const Case& c : cases) {
-        mapper.keyDown(c.key);
-        EXPECT_TRUE(input.pressed(c.button)) << c.key;
-        EXPECT_TRUE(input.held(c.key)) << c.key;
-        mapper.keyUp(c.key);
-        EXPECT_TRUE(input.released(c.button)) << c.key;
-        EXPECT_FALSE(input.held(c.button)) << c.key;
+        down(c.key);
+        EXPECT_TRUE(input.pressed(c.button)) << c.key.name;
+        EXPECT_TRUE(input.held(c.key.name)) << c.key.name;
+        EXPECT_EQ(input.lastKeyPressed(), c.key.code);
+        up(c.key);
+        EXPECT_TRUE(input.released(c.button)) << c.key.name;
+        EXPECT_FALSE(input.held(c.button)) << c.key.name;
         input.endFrame();
+        EXPECT_EQ(input.lastKeyPressed(), 0);
     }
 }
 
@@ -45,10 +63,10 @@ TEST_F(Mapped, MouseAndPadButtonsShareTheAttackAndJumpNames) {
 }
 
 TEST_F(Mapped, ANameHeldByTwoSourcesIsReleasedByTheLastOne) {
-    mapper.keyDown("j");
+    down(kJ);
     mapper.mouseButton(0, true);
     input.endFrame();
-    mapper.keyUp("j");
+    up(kJ);
     EXPECT_TRUE(input.held("Attack1"));
     EXPECT_FALSE(input.released("Attack1"));
     mapper.mouseButton(0, false);
@@ -57,37 +75,98 @@ TEST_F(Mapped, ANameHeldByTwoSourcesIsReleasedByTheLastOne) {
 }
 
 TEST_F(Mapped, KeyRepeatsDoNotPressAgain) {
-    mapper.keyDown("space");
+    down(kSpace);
     input.endFrame();
-    mapper.keyDown("space");
+    down(kSpace);
     EXPECT_FALSE(input.pressed("Jump"));
     EXPECT_TRUE(input.held("Jump"));
 }
 
-TEST_F(Mapped, MovementKeysDriveBothAxesAndRestAtExactlyZero) {
+TEST_F(Mapped, MovementKeysDriveTheJoystickAxesAndRestAtExactlyZero) {
     struct Case {
-        std::vector<const char*> keys;
+        std::vector<Key> keys;
         float horizontal, vertical;
     } cases[] = {
-        {{}, 0.0f, 0.0f},          {{"w"}, 0.0f, 1.0f},
-        {{"up"}, 0.0f, 1.0f},      {{"s"}, 0.0f, -1.0f},
-        {{"a"}, -1.0f, 0.0f},      {{"right"}, 1.0f, 0.0f},
-        {{"w", "d"}, 1.0f, 1.0f},  {{"a", "d"}, 0.0f, 0.0f},
-        {{"w", "up"}, 0.0f, 1.0f}, {{"down", "w"}, 0.0f, 0.0f},
+        {{}, 0.0f, 0.0f},        {{kW}, 0.0f, 1.0f},        {{kUp}, 0.0f, 1.0f},    {{kS}, 0.0f, -1.0f},
+        {{kA}, -1.0f, 0.0f},     {{kRight}, 1.0f, 0.0f},    {{kW, kD}, 1.0f, 1.0f}, {{kA, kD}, 0.0f, 0.0f},
+        {{kW, kUp}, 0.0f, 1.0f}, {{kDown, kW}, 0.0f, 0.0f},
     };
-    for (const Case& c : cases) {
-        for (const char* k : c.keys) mapper.keyDown(k);
-        frame();
-        EXPECT_EQ(input.axis("Horizontal"), c.horizontal) << c.keys.size();
-        EXPECT_EQ(input.axis("Vertical"), c.vertical) << c.keys.size();
-        EXPECT_EQ(input.deviceAxis("Horizontal"), c.horizontal);
-        EXPECT_EQ(input.deviceAxis("Vertical"), c.vertical);
-        for (const char* k : c.keys) mapper.keyUp(k);
-        frame();
-        EXPECT_EQ(input.axis("Horizontal"), 0.0f);
-        EXPECT_EQ(input.axis("Vertical"), 0.0f);
-        input.endFrame();
+    for (bool cameraSteers : {false, true}) {
+        ControlScheme scheme;
+        scheme.cameraSteers = cameraSteers;
+        mapper.setScheme(scheme);
+        for (const Case& c : cases) {
+            for (Key k : c.keys) down(k);
+            frame();
+            EXPECT_EQ(input.axis("Horizontal"), c.horizontal) << c.keys.size();
+            EXPECT_EQ(input.axis("Vertical"), c.vertical) << c.keys.size();
+            // Only when the camera steers do the keys also make it turn the animal to its heading.
+            EXPECT_EQ(input.deviceAxis("Horizontal"), cameraSteers ? c.horizontal : 0.0f);
+            EXPECT_EQ(input.deviceAxis("Vertical"), cameraSteers ? c.vertical : 0.0f);
+            for (Key k : c.keys) up(k);
+            frame();
+            EXPECT_EQ(input.axis("Horizontal"), 0.0f);
+            EXPECT_EQ(input.axis("Vertical"), 0.0f);
+            input.endFrame();
+        }
     }
+}
+
+TEST_F(Mapped, ReboundKeysMoveAndActByPosition) {
+    ControlScheme scheme;
+    scheme.keys.rebind(Action::Forward, scancode::kZ);  // the bottom-left letter
+    scheme.keys.rebind(Action::Jump, scancode::kW);
+    mapper.setScheme(scheme);
+    mapper.keyDown(scancode::kZ, "w");  // named w on a layout that puts W there
+    frame();
+    EXPECT_EQ(input.axis("Vertical"), 1.0f);
+    EXPECT_FALSE(input.held("Jump"));
+    EXPECT_TRUE(input.held("w"));  // the layout's name for the key
+    mapper.keyUp(scancode::kZ);
+    down(kW);
+    frame();
+    EXPECT_EQ(input.axis("Vertical"), 0.0f);
+    EXPECT_TRUE(input.pressed("Jump"));
+}
+
+TEST_F(Mapped, LookSensitivityScalesAndInvertFlipsTheLook) {
+    ControlScheme scheme;
+    scheme.lookScale = 2.0f;
+    scheme.invertLook = true;
+    mapper.setScheme(scheme);
+    mapper.mouseMotion(10.0f, 10.0f);
+    frame();
+    EXPECT_FLOAT_EQ(input.deviceAxis("Mouse X"), 20.0f * InputMapper::kMousePixelScale);
+    EXPECT_FLOAT_EQ(input.deviceAxis("Mouse Y"), 20.0f * InputMapper::kMousePixelScale);  // down looks up
+}
+
+TEST_F(Mapped, TheDpadAndTheLeftStickMoveAMenusFocusAndTheStickRepeats) {
+    mapper.padButton(PadButton::DpadDown, true);
+    EXPECT_TRUE(input.pressed("UiDown"));
+    mapper.padButton(PadButton::DpadDown, false);
+    input.endFrame();
+    mapper.padStick(PadStick::Left, {1.0f, 0.0f});
+    frame();
+    EXPECT_TRUE(input.pressed("UiRight"));
+    int presses = 0;
+    for (int i = 0; i < 66; ++i) {  // 1.1 s held: repeats at 0.45, 0.6, 0.75, 0.9 and 1.05 s
+        input.endFrame();
+        frame();
+        presses += input.pressed("UiRight") ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 5);
+}
+
+TEST_F(Mapped, PadBGoesBackOnPanelsAndAttacksInPlay) {
+    mapper.padButton(PadButton::B, true);
+    EXPECT_TRUE(input.pressed("UiBack"));
+    EXPECT_TRUE(input.pressed("Escape"));  // the pointer is free: a panel is up
+    mapper.padButton(PadButton::B, false);
+    input.endFrame();
+    input.setPointerLocked(true);
+    mapper.padButton(PadButton::B, true);
+    EXPECT_TRUE(input.pressed("Attack2"));
+    EXPECT_FALSE(input.pressed("Escape"));
 }
 
 TEST_F(Mapped, AnOnScreenJoystickKeepsTheAxesWhileNoKeyIsDown) {
@@ -95,10 +174,10 @@ TEST_F(Mapped, AnOnScreenJoystickKeepsTheAxesWhileNoKeyIsDown) {
     input.setAxis("Horizontal", 0.7f);  // what an on-screen joystick writes
     frame();
     EXPECT_EQ(input.axis("Horizontal"), 0.7f);
-    mapper.keyDown("a");
+    down(kA);
     frame();
     EXPECT_EQ(input.axis("Horizontal"), -1.0f);
-    mapper.keyUp("a");
+    up(kA);
     frame();
     EXPECT_EQ(input.axis("Horizontal"), 0.0f);
 }
@@ -158,8 +237,8 @@ TEST_F(Mapped, TheRightStickLooksAtItsRatePerSecond) {
 }
 
 TEST_F(Mapped, LosingFocusLetsGoOfEverything) {
-    mapper.keyDown("w");
-    mapper.keyDown("space");
+    down(kW);
+    down(kSpace);
     mapper.mouseButton(1, true);
     mapper.releaseAll();
     EXPECT_FALSE(input.held("Jump"));

@@ -56,6 +56,44 @@ void postKey(int sdlKeycode, bool down) {
     SDL_PushEvent(&e);
 }
 
+void postKeyAt(int scancode, int sdlKeycode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKeycode;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&e);
+}
+
+void postWindowEvent(int windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(windowEvent);
+    SDL_PushEvent(&e);
+}
+
+VirtualPad::VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Velmora test pad";
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+}
+
+VirtualPad::~VirtualPad() {
+    if (joystick_) SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick_));
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+}
+
+void VirtualPad::button(int sdlButton, bool down) {
+    if (!joystick_) return;
+    SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(joystick_), sdlButton, down ? 1 : 0);
+    SDL_JoystickUpdate();
+}
+
 void postMouseMotion(glm::vec2 at) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ReflectionBuilder.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/OverlayPass.h"
@@ -123,6 +125,33 @@ TEST_F(WindowInput, AnOverlayThatTakesAClickKeepsItFromTheGame) {
     postKey(SDLK_j, true);
     backend.frame(1.0f / 60.0f);
     EXPECT_TRUE(InputProbe::attack);
+}
+
+TEST(PadMappings, ComeFromTheDataFoldersFileAndTheEnvironment) {
+    if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const char* fromFile = "03000000fe0a00000100000000000000";
+    const char* fromEnv = "03000000fe0a00000200000000000000";
+    TestWorld world;
+    world.dir.write("data/gamecontrollerdb.txt",
+                    std::string("# pads a player added\n") + fromFile +
+                        ",Velmora File Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,platform:Linux,\n");
+    setenv(
+        "SDL_GAMECONTROLLERCONFIG",
+        (std::string(fromEnv) + ",Velmora Env Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,").c_str(),
+        1);
+    WindowedConfig config;
+    config.vsync = false;
+    config.registeredPasses = false;
+    config.dataDir = world.dir.file("data");
+    WindowedBackend backend(*world, config);
+    std::string error;
+    ASSERT_TRUE(backend.open(error)) << error;
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    for (const char* guid : {fromFile, fromEnv}) {
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+        EXPECT_NE(mapping, nullptr) << guid;
+        SDL_free(mapping);
+    }
 }
 
 }  // namespace

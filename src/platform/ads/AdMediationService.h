@@ -45,6 +45,10 @@ class AdMediationService {
     virtual bool debug() const = 0;
     virtual void screenWrite(const std::string& line) = 0;
 
+    // Whether a full-screen ad (interstitial or rewarded video) covers the game now. The engine
+    // holds game time still meanwhile, so nothing of the level runs behind the ad.
+    virtual bool fullScreenAdShowing() const { return false; }
+
     // Delivers finished ads' handlers; the engine calls it once per frame before the frame steps.
     virtual void pollCallbacks() {}
 };

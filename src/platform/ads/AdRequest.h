@@ -29,7 +29,8 @@ struct AdRequest {
     BannerType bannerType = BannerType::Standard;
     bool consent = false;  // Consent: the answer
     // False when the service could not serve it: not initialised yet (no consent answer known), or
-    // a StartApp ad shown before it loaded. Such requests are recorded and show nothing.
+    // a StartApp ad shown before it loaded, or an interstitial within the cap's time of the last
+    // one. Such requests are recorded and show nothing.
     bool served = true;
     long long frame = 0;  // the engine frame in which the request was made
     double time = 0.0;    // game time at that frame

@@ -34,6 +34,7 @@ class AdServices : public EngineSystem {
     void setStartApp(std::unique_ptr<StartAppService> service);
 
     void beforeFrameStep(float deltaTime) override;
+    bool holdsGameTime() const override { return mediation_->fullScreenAdShowing(); }
 
   private:
     std::unique_ptr<AdMediationService> mediation_;

@@ -82,7 +82,10 @@ void SimulatedAdMediation::hideBanner() {
 
 void SimulatedAdMediation::showInterstitial(AdNetwork network, InterstitialClosedHandler onClosed) {
     AdRequest& r = record(AdRequestKind::Interstitial, static_cast<int>(network));
+    if (r.served && lastInterstitialAt_ && time_.unscaledTime - *lastInterstitialAt_ < interstitialCap_)
+        r.served = false;
     if (!r.served) return;
+    lastInterstitialAt_ = time_.unscaledTime;
     queueFullScreen(r, std::move(onClosed), {});
 }
 

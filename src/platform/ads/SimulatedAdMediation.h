@@ -37,6 +37,10 @@ class SimulatedAdMediation : public AdMediationService {
   public:
     static constexpr const char* kConsentKey = "UserConsent";
     static constexpr size_t kDebugLogLines = 50;  // the on-screen log keeps the newest lines
+    // Interstitials are capped as publishers set them on real services: at most one served per
+    // this many seconds of real time. Later requests are recorded as not served.
+    static constexpr double kInterstitialCapSeconds = 60.0;
+    void setInterstitialCap(double seconds) { interstitialCap_ = seconds; }
 
     SimulatedAdMediation(ProgressStore& store, const Time& time);
 
@@ -52,6 +56,7 @@ class SimulatedAdMediation : public AdMediationService {
     bool debug() const override { return debug_; }
     void screenWrite(const std::string& line) override;
     void pollCallbacks() override;
+    bool fullScreenAdShowing() const override { return !showing_.empty(); }
 
     // ---- what tests and the overlay read and drive ----
     const std::vector<AdRequest>& requests() const { return requests_; }
@@ -99,6 +104,8 @@ class SimulatedAdMediation : public AdMediationService {
     bool initialized_ = false;
     std::optional<bool> initializedConsent_;
     int initializeCount_ = 0;
+    std::optional<double> lastInterstitialAt_;
+    double interstitialCap_ = kInterstitialCapSeconds;  // real time of the last served interstitial
     bool bannerVisible_ = false;
     BannerPosition bannerPosition_ = BannerPosition::Top;
     BannerType bannerType_ = BannerType::Standard;

@@ -1,5 +1,9 @@
 #include "platform/scene/SceneBuilder.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/scene/Template.h"
@@ -19,9 +23,57 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene(const Json& scene)
         ctx_.fail("a scene file holds {\"objects\": [...]}");
     for (auto it = scene.begin(); it != scene.end(); ++it)
         if (!isOneOf(it.key(), {"objects", "name"})) ctx_.fail("unknown key '" + it.key() + "'");
-    for (auto& o : scene["objects"]) buildObject(o, nullptr, "");
+    for (auto& o : scene["objects"]) {
+        if (o.is_object() && o.contains("include"))
+            buildInclude(o);
+        else
+            buildObject(o, nullptr, "");
+    }
     resolve();
     return std::move(staged_);
+}
+
+namespace {
+// Part names are paths below the assets folder made of plain names: nothing may climb out of it.
+bool isPartName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string piece = name.substr(start, end - start);
+        if (piece.empty() || piece == "." || piece == "..") return false;
+        for (char c : piece)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
+                  c == '.'))
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
+Object* SceneBuilder::buildInclude(const Json& j) {
+    ctx_.clearFields();
+    ctx_.pushField("include");
+    if (j.size() != 1) ctx_.fail("an include entry holds only \"include\"");
+    if (!j["include"].is_string()) ctx_.fail("expected the name of a part file");
+    const std::string name = j["include"].get<std::string>();
+    if (!isPartName(name)) ctx_.fail("'" + name + "' is not a part file name");
+    const std::string file = engine_.config().assetsDir + "/" + name + ".json";
+    std::ifstream in(file);
+    if (!in) ctx_.fail("part file '" + file + "' cannot be read");
+    Json part;
+    try {
+        part = Json::parse(in);
+    } catch (const Json::exception& e) {
+        throw LoadError(file + ": not valid JSON: " + e.what());
+    }
+    ctx_.clearFields();
+    const std::string sceneFile = ctx_.file();
+    ctx_.setFile(file);
+    Object* o = buildObject(part, nullptr, "");
+    ctx_.setFile(sceneFile);
+    return o;
 }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildTemplate(Engine& engine, const Template& t) {

@@ -11,6 +11,12 @@
 //   { "template": "Wolf", "name": "Wolf (1)", "position": [3, 0, 9],
 //     "overrides": [ { "type": "StatusC", "health": 50 } ] }
 // References to objects are paths from a root object of the same file: "Canvas/StartPanel".
+//
+// A scene's list of root objects may take one in from a part file of its own, so that each level
+// of the gameplay scene lives in a file of its own:
+//   { "include": "levels/Level01" }        (assets/levels/Level01.json, one object description)
+// The part is built as if written in its place: its references are scene paths ("HUD/Mission/Icon1")
+// and the scene's references reach into it. Errors name the part's file.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -37,6 +43,7 @@ class SceneBuilder {
   private:
     Object* buildObject(const nlohmann::json& j, Object* parent, const std::string& parentPath);
     Object* buildTemplateInstance(const nlohmann::json& j, Object* parent);
+    Object* buildInclude(const nlohmann::json& j);
     void readComponent(Object& o, const nlohmann::json& j, bool override);
     void registerPaths(Object* o, const std::string& path);
     void resolve();

@@ -39,17 +39,6 @@ struct FullScreenLayout {
     }
 };
 
-// AdMob's smart banner is 32, 50 or 90 high by screen height; a standard one 320 x 50.
-Rect bannerRect(const ui::AdPlaceholder::Banner& b, glm::vec2 screen) {
-    const float h = b.type == BannerType::Smart ? (screen.y <= 400.0f   ? 32.0f
-                                                   : screen.y <= 720.0f ? 50.0f
-                                                                        : 90.0f)
-                                                : 50.0f;
-    const float w = b.type == BannerType::Smart ? screen.x : std::min(320.0f, screen.x);
-    const float y = b.position == BannerPosition::Top ? 0.0f : screen.y - h;
-    return {(screen.x - w) * 0.5f, y, w, h};
-}
-
 class AdOverlayPass : public OverlayPass {
   public:
     void open(WindowedContext& context) override {
@@ -93,6 +82,13 @@ class AdOverlayPass : public OverlayPass {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat && k == SDLK_ESCAPE) ads_->requestClose();
                 return true;
             }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // The pad closes the ad with B or Start, as Escape does; nothing reaches the game below.
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                                                           e.cbutton.button == SDL_CONTROLLER_BUTTON_START))
+                    ads_->requestClose();
+                return true;
             default:
                 return false;
         }
@@ -117,7 +113,7 @@ class AdOverlayPass : public OverlayPass {
     }
 
     void drawBanner(ImDrawList& list, const ui::AdPlaceholder::Banner& b, glm::vec2 screen) {
-        const Rect r = bannerRect(b, screen);
+        const Rect r = ui::AdPlaceholder::bannerRect(b, screen);
         list.AddRectFilled({r.x, r.y}, {r.xMax(), r.yMax()}, IM_COL32(236, 232, 214, 240));
         list.AddRect({r.x + 2, r.y + 2}, {r.xMax() - 2, r.yMax() - 2}, IM_COL32(150, 140, 110, 255), 0.0f, 0,
                      2.0f);

@@ -114,4 +114,14 @@ void AdPlaceholder::finish(bool watched) {
         if (SimulatedAdMediation* m = mediation()) m->finishPendingAd(watched);
 }
 
+Rect AdPlaceholder::bannerRect(const Banner& b, glm::vec2 screen) {
+    const float h = b.type == BannerType::Smart ? (screen.y <= 400.0f   ? 32.0f
+                                                   : screen.y <= 720.0f ? 50.0f
+                                                                        : 90.0f)
+                                                : 50.0f;
+    const float w = b.type == BannerType::Smart ? screen.x : std::min(320.0f, screen.x);
+    const float y = b.position == BannerPosition::Top ? 0.0f : screen.y - h;
+    return {(screen.x - w) * 0.5f, y, w, h};
+}
+
 }  // namespace vel::ui

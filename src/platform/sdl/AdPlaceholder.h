@@ -19,6 +19,7 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdRequest.h"
+#include "platform/gui/Rect.h"
 
 namespace vel {
 
@@ -48,6 +49,9 @@ class AdPlaceholder {
         BannerType type = BannerType::Smart;
         std::string label;  // "Ad placeholder: smart banner (AdMob, top)"
     };
+    // Where a banner sits on a screen of `screen` pixels: AdMob's smart banner is as wide as the
+    // screen and 32, 50 or 90 high by the screen's height; a standard one 320 x 50.
+    static Rect bannerRect(const Banner& banner, glm::vec2 screen);
 
     explicit AdPlaceholder(Engine& engine) : engine_(engine) {}
 

@@ -2,6 +2,8 @@
 // AudioSource. A clip plays from assets/sounds/NAME.wav or NAME.ogg when there is such a file,
 // otherwise from the sounds we synthesise by its name (AudioSynth). Without an audio device (a CI
 // machine) the game says so once and plays on silently; SDL_AUDIODRIVER=dummy plays into nothing.
+// The player's music and effects volumes (Settings) scale the sources; the music is the source on
+// the "MusicManager" object.
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdl/AudioFiles.h"
@@ -24,6 +27,7 @@ namespace vel {
 namespace {
 
 constexpr int kWantedRate = 48000;
+constexpr const char* kMusicObject = "MusicManager";
 
 class AudioPass : public OverlayPass {
   public:
@@ -70,8 +74,10 @@ class AudioPass : public OverlayPass {
     void beforeFrame(Engine& engine) override {
         std::vector<audio::SourceState> sources;
         std::vector<audio::OneShotState> oneShots;
+        const Settings& settings = Settings::of(engine);
         for (AudioSource* s : engine.enabledComponents<AudioSource>()) {
-            const float gain = s->mute ? 0.0f : s->volume();
+            const float channel = isMusic(*s) ? settings.musicGain() : settings.effectsGain();
+            const float gain = s->mute ? 0.0f : s->volume() * channel;
             for (const OneShot& o : s->takeOneShots())
                 oneShots.push_back({o.clip, gain * o.volumeScale, s->pitch});
             if (s->clip.empty()) continue;
@@ -111,6 +117,9 @@ class AudioPass : public OverlayPass {
         if (pass->mixer_)
             pass->mixer_->mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
     }
+
+    // The music object kept across scenes plays on the music volume; everything else is effects.
+    static bool isMusic(const AudioSource& s) { return s.object().name() == kMusicObject; }
 
     static uint64_t keyOf(const AudioSource& s) {
         const auto all = s.object().getComponents<AudioSource>();

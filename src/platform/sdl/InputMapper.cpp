@@ -14,46 +14,37 @@ const char* const kPadButtonNames[] = {"joystick button 0", "joystick button 1",
                                        "joystick button 3", "joystick button 4", "joystick button 5",
                                        "joystick button 6", "joystick button 7"};
 
-std::vector<std::string> namesForPadButton(PadButton b) {
-    std::vector<std::string> names{kPadButtonNames[static_cast<int>(b)]};
-    switch (b) {
-        case PadButton::A:
-            names.push_back("Jump");
-            break;
-        case PadButton::X:
-            names.push_back("Attack1");
-            break;
-        case PadButton::B:
-            names.push_back("Attack2");
-            break;
-        case PadButton::RightShoulder:
-            names.push_back("Boost");
-            break;
-        case PadButton::Start:
-            names.push_back("Escape");
-            break;
-        default:
-            break;
-    }
+}  // namespace
+
+std::vector<std::string> InputMapper::namesForPadButton(PadButton b) const {
+    static const std::map<PadButton, std::vector<std::string>> kNames{
+        {PadButton::A, {"Jump", "UiSubmit"}},  {PadButton::X, {"Attack1"}},
+        {PadButton::B, {"Attack2", "UiBack"}}, {PadButton::RightShoulder, {"Boost"}},
+        {PadButton::Start, {"Escape"}},        {PadButton::DpadUp, {"UiUp"}},
+        {PadButton::DpadDown, {"UiDown"}},     {PadButton::DpadLeft, {"UiLeft"}},
+        {PadButton::DpadRight, {"UiRight"}},
+    };
+    std::vector<std::string> names;
+    if (static_cast<int>(b) < 8) names.push_back(kPadButtonNames[static_cast<int>(b)]);
+    if (auto it = kNames.find(b); it != kNames.end())
+        names.insert(names.end(), it->second.begin(), it->second.end());
+    if (b == PadButton::B && !input_.pointerLocked()) names.push_back("Escape");
     return names;
 }
 
-}  // namespace
-
-std::vector<std::string> InputMapper::namesForKey(const std::string& raw) {
-    std::vector<std::string> names{raw};
-    if (raw == "space")
-        names.push_back("Jump");
-    else if (raw == "j")
-        names.push_back("Attack1");
-    else if (raw == "k")
-        names.push_back("Attack2");
-    else if (raw == "left shift")
-        names.push_back("Boost");
-    else if (raw == "escape")
-        names.push_back("Escape");
-    else if (raw == "f5")
-        names.push_back("F5");
+std::vector<std::string> InputMapper::namesForKey(int code, const std::string& layoutName) const {
+    // The menu keys stay where they are whatever the player binds.
+    static const std::map<int, const char*> kMenuNames{
+        {scancode::kUp, "UiUp"},       {scancode::kDown, "UiDown"},     {scancode::kLeft, "UiLeft"},
+        {scancode::kRight, "UiRight"}, {scancode::kReturn, "UiSubmit"}, {scancode::kKeypadEnter, "UiSubmit"},
+        {scancode::kEscape, "UiBack"},
+    };
+    std::vector<std::string> names;
+    if (!layoutName.empty()) names.push_back(layoutName);
+    for (Action a : scheme_.keys.actionsFor(code))
+        if (const char* button = KeyBindings::buttonOf(a)) names.push_back(button);
+    if (auto it = kMenuNames.find(code); it != kMenuNames.end()) names.push_back(it->second);
+    if (layoutName == "f5") names.push_back("F5");
     return names;
 }
 
@@ -77,15 +68,18 @@ void InputMapper::sourceUp(const std::string& source) {
     heldSources_.erase(it);
 }
 
-void InputMapper::keyDown(const std::string& raw) {
-    if (raw.empty()) return;
-    heldKeys_.insert(raw);
-    sourceDown("key:" + raw, namesForKey(raw));
+void InputMapper::keyDown(int code, const std::string& layoutName) {
+    if (code <= 0) return;
+    const std::string source = "key:" + std::to_string(code);
+    if (heldSources_.count(source)) return;
+    heldKeys_.insert(code);
+    input_.setLastKeyPressed(code);
+    sourceDown(source, namesForKey(code, layoutName));
 }
 
-void InputMapper::keyUp(const std::string& raw) {
-    heldKeys_.erase(raw);
-    sourceUp("key:" + raw);
+void InputMapper::keyUp(int code) {
+    heldKeys_.erase(code);
+    sourceUp("key:" + std::to_string(code));
 }
 
 void InputMapper::mouseButton(int button, bool down) {
@@ -121,12 +115,15 @@ void InputMapper::padButton(PadButton button, bool down) {
 
 void InputMapper::releasePad() {
     for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) padButton(static_cast<PadButton>(b), false);
+    sourceUp("stick:nav");
+    stickNav_.clear();
     sticks_ = {};
 }
 
 void InputMapper::releaseAll() {
     while (!heldSources_.empty()) sourceUp(heldSources_.begin()->first);
     heldKeys_.clear();
+    stickNav_.clear();
     sticks_ = {};
 }
 
@@ -137,20 +134,45 @@ glm::vec2 InputMapper::applyDeadZone(glm::vec2 stick, float zone) {
     return stick * (scaled / length);
 }
 
-float InputMapper::keyAxis(const char* plusA, const char* plusB, const char* minusA,
-                           const char* minusB) const {
-    float v = 0.0f;
-    if (heldKeys_.count(plusA) || heldKeys_.count(plusB)) v += 1.0f;
-    if (heldKeys_.count(minusA) || heldKeys_.count(minusB)) v -= 1.0f;
-    return v;
+float InputMapper::actionAxis(Action plus, Action minus) const {
+    auto held = [&](Action a) {
+        const auto& keys = scheme_.keys.keys(a);
+        return std::any_of(keys.begin(), keys.end(), [&](int k) { return heldKeys_.count(k) != 0; });
+    };
+    return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
+}
+
+// The left stick as menu arrows: a press when it tilts into a direction, repeating while held.
+void InputMapper::stickNavigation(glm::vec2 stick, float dt) {
+    std::string dir;
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) >= kStickNavTilt)
+        dir = std::abs(stick.x) > std::abs(stick.y) ? (stick.x > 0 ? "UiRight" : "UiLeft")
+                                                    : (stick.y > 0 ? "UiUp" : "UiDown");
+    if (dir != stickNav_) {
+        sourceUp("stick:nav");
+        stickNav_ = dir;
+        stickNavWait_ = kNavRepeatDelay;
+        if (!dir.empty()) sourceDown("stick:nav", {dir});
+        return;
+    }
+    if (dir.empty()) return;
+    stickNavWait_ -= dt;
+    if (stickNavWait_ <= 1e-4f) {  // frame times rarely add up to the delay exactly
+        sourceUp("stick:nav");
+        sourceDown("stick:nav", {dir});
+        stickNavWait_ = kNavRepeatEvery;
+    }
 }
 
 void InputMapper::finishFrame(float deltaTime) {
     const glm::vec2 left = sticks_[static_cast<int>(PadStick::Left)];
-    const float horizontal = std::clamp(keyAxis("d", "right", "a", "left") + left.x, -1.0f, 1.0f);
-    const float vertical = std::clamp(keyAxis("w", "up", "s", "down") + left.y, -1.0f, 1.0f);
-    input_.setDeviceAxis("Horizontal", horizontal);
-    input_.setDeviceAxis("Vertical", vertical);
+    stickNavigation(left, deltaTime);
+    const float horizontal =
+        std::clamp(actionAxis(Action::TurnRight, Action::TurnLeft) + left.x, -1.0f, 1.0f);
+    const float vertical = std::clamp(actionAxis(Action::Forward, Action::Back) + left.y, -1.0f, 1.0f);
+    const bool steers = scheme_.cameraSteers;
+    input_.setDeviceAxis("Horizontal", steers ? horizontal : 0.0f);
+    input_.setDeviceAxis("Vertical", steers ? vertical : 0.0f);
     const bool active = horizontal != 0.0f || vertical != 0.0f;
     if (active || joystickWasActive_) {
         input_.setAxis("Horizontal", horizontal);
@@ -158,8 +180,10 @@ void InputMapper::finishFrame(float deltaTime) {
     }
     joystickWasActive_ = active;
 
-    const glm::vec2 look = mouseMotion_ * kMousePixelScale +
-                           sticks_[static_cast<int>(PadStick::Right)] * (kStickLookRate * deltaTime);
+    glm::vec2 look = mouseMotion_ * kMousePixelScale +
+                     sticks_[static_cast<int>(PadStick::Right)] * (kStickLookRate * deltaTime);
+    look *= scheme_.lookScale;
+    if (scheme_.invertLook) look.y = -look.y;
     input_.setDeviceAxis("Mouse X", look.x);
     input_.setDeviceAxis("Mouse Y", look.y);
     input_.setDeviceAxis("Mouse ScrollWheel", wheel_ * kWheelNotchScale);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,39 +30,62 @@ ImFont* find(bool bold, float pixels) {
 
 }  // namespace
 
-void UiFonts::load(const std::string& fontsDir) {
-    if (!ImGui::GetCurrentContext() || find(false, kSizes[0]) || find(true, kSizes[0])) return;
+bool UiFonts::addFonts() {
     ImGuiIO& io = ImGui::GetIO();
-    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();  // other overlays keep ImGui's own look
     bool added = false;
     for (bool bold : {false, true}) {
         const std::string path =
-            (std::filesystem::path(fontsDir) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+            (std::filesystem::path(dir_) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
             Log::error("UI: the font " + path + " is missing; text is drawn in the built-in font");
             continue;
         }
         for (float size : kSizes) {
+            const float pixels = size * rasterScale_;
             ImFontConfig config;
             // Big sizes need no sub-pixel oversampling, and leaving it out keeps the atlas small.
-            config.OversampleH = size < 30.0f ? 2 : 1;
+            config.OversampleH = pixels < 30.0f ? 2 : 1;
             config.OversampleV = 1;
             fontName(config.Name, sizeof config.Name, bold, size);
-            if (io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config)) added = true;
+            if (io.Fonts->AddFontFromFileTTF(path.c_str(), pixels, &config)) added = true;
         }
     }
+    return added;
+}
+
+void UiFonts::load(const std::string& fontsDir) {
+    if (!ImGui::GetCurrentContext() || find(false, kSizes[0]) || find(true, kSizes[0])) return;
+    dir_ = fontsDir;
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();  // other overlays keep ImGui's own look
     // The renderer built the atlas texture already when a pass opens after the first frame.
-    if (added && io.Fonts->TexID) {
+    if (addFonts() && io.Fonts->TexID) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+}
+
+void UiFonts::setRasterScale(float uiScale, float pixelsPerUnit) {
+    pixelsPerUnit_ = std::max(pixelsPerUnit, 0.25f);
+    const float scale = std::clamp(uiScale * pixelsPerUnit_, 0.5f, 4.0f);
+    if (std::abs(scale - rasterScale_) < 0.01f || !ImGui::GetCurrentContext() || dir_.empty()) return;
+    rasterScale_ = scale;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    io.Fonts->AddFontDefault();
+    addFonts();
+    if (io.Fonts->TexID) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
 }
 
 ImFont* UiFonts::pick(float pixels, bool bold) {
+    // The smallest face rasterised at least as big as the text is on the display.
+    const float needed = pixels * pixelsPerUnit_ - 0.5f;
     for (float size : kSizes)
-        if (size >= pixels - 0.5f)
-            if (ImFont* f = find(bold, size)) return f;
+        if (ImFont* f = find(bold, size); f && f->FontSize >= needed) return f;
     for (auto it = std::rbegin(kSizes); it != std::rend(kSizes); ++it)
         if (ImFont* f = find(bold, *it)) return f;
     if (bold) return pick(pixels, false);

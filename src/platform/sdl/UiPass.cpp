@@ -1,17 +1,23 @@
 // The game's UI in the window: every visible canvas (images, filled bars, pictures, texts) and the
-// frame's immediate GUI on top, drawn with ImGui; the mouse and fingers on its buttons.
+// frame's immediate GUI on top, drawn with ImGui; the mouse and fingers on its buttons; the frame
+// around the button that has the keyboard and gamepad focus (FocusNavigator).
 #include <SDL.h>
 #include <imgui.h>
 
 #include <filesystem>
 
 #include "platform/Engine.h"
+#include "platform/UrlOpener.h"
 #include "platform/sdl/OverlayPass.h"
 #include "platform/sdl/UiDraw.h"
 #include "platform/sdl/UiFonts.h"
 #include "platform/sdl/UiFrame.h"
 #include "platform/sdl/UiPointer.h"
 #include "platform/sdl/UiTextures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/UiRect.h"
 
 namespace vel {
 
@@ -22,6 +28,7 @@ class UiPass : public OverlayPass {
     void open(WindowedContext& context) override {
         window_ = static_cast<SDL_Window*>(context.sdlWindow);
         pointer_ = std::make_unique<ui::UiPointer>(context.engine);
+        navigator_ = &FocusNavigator::of(context.engine);
         const std::filesystem::path assets = context.engine.config().assetsDir;
         textures_.setDirectory((assets / "pictures").string());
         ui::UiFonts::load((assets / "fonts").string());
@@ -39,8 +46,10 @@ class UiPass : public OverlayPass {
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) return touchOnUi_;
-                if (!engine.input().pointerLocked())
+                if (!engine.input().pointerLocked()) {
                     pointer_->moveMouse({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    if (navigator_ && (e.motion.xrel != 0 || e.motion.yrel != 0)) navigator_->hide();
+                }
                 return false;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -88,6 +97,13 @@ class UiPass : public OverlayPass {
 
     void beforeFrame(Engine&) override {
         if (pointer_) pointer_->runClicks();
+        // Crisp text: the atlas follows the player's UI size and the display's density.
+        int w = 0, h = 0, drawableW = 0, drawableH = 0;
+        if (window_)
+            SDL_GetWindowSize(window_, &w, &h), SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+        const float density =
+            w > 0 && drawableW > 0 ? static_cast<float>(drawableW) / static_cast<float>(w) : 1.0f;
+        ui::UiFonts::setRasterScale(Canvas::userScale(), density);
     }
 
     void drawUi(Engine& engine, ImDrawList& list, int width, int height) override {
@@ -113,9 +129,34 @@ class UiPass : public OverlayPass {
             }
         }
         while (clips-- > 0) list.PopClipRect();
+        drawFocus(list, screen);
+        drawNotice(list, screen, UrlOpener::of(engine).notice());
     }
 
   private:
+    void drawFocus(ImDrawList& list, glm::vec2 screen) const {
+        if (!navigator_ || !navigator_->showing()) return;
+        const UiRect* rect = navigator_->focused()->getComponent<UiRect>();
+        if (!rect) return;
+        const Rect r = rect->screenRect(screen);
+        const float grow = 4.0f;
+        list.AddRect({r.x - grow, r.y - grow}, {r.xMax() + grow, r.yMax() + grow},
+                     IM_COL32(255, 214, 64, 255), 6.0f, 0, 4.0f);
+    }
+
+    // A short message at the bottom of the screen (an address that could not be opened).
+    static void drawNotice(ImDrawList& list, glm::vec2 screen, const std::string& text) {
+        if (text.empty()) return;
+        const float size = 22.0f * Canvas().scaleFactor(screen);
+        ImFont* font = ui::UiFonts::pick(size, false);
+        const ImVec2 extent = font->CalcTextSizeA(size, screen.x, 0.0f, text.c_str());
+        const ImVec2 at{(screen.x - extent.x) * 0.5f, screen.y * 0.82f};
+        const float pad = size * 0.6f;
+        list.AddRectFilled({at.x - pad, at.y - pad}, {at.x + extent.x + pad, at.y + extent.y + pad},
+                           IM_COL32(20, 24, 32, 230), pad);
+        list.AddText(font, size, at, IM_COL32(255, 255, 255, 255), text.c_str());
+    }
+
     glm::vec2 windowSize() const {
         int w = 0, h = 0;
         if (window_) SDL_GetWindowSize(window_, &w, &h);
@@ -124,6 +165,7 @@ class UiPass : public OverlayPass {
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<ui::UiPointer> pointer_;
+    FocusNavigator* navigator_ = nullptr;
     ui::UiTextures textures_;
     bool touchOnUi_ = false;  // the finger that is down pressed a button
 };

@@ -13,7 +13,9 @@
 #include <chrono>
 
 #include "platform/Engine.h"
+#include "platform/KeyBindings.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/OverlayRegistry.h"
 #include "platform/sdl/Screenshot.h"
@@ -61,6 +63,11 @@ bool WindowedBackend::open(std::string& error) {
         return false;
     }
     m.sdlStarted = true;
+    m.loadPadMappings(config_.dataDir);
+    KeyBindings::setKeyNamer([](int code) {
+        const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code));
+        return key == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(key));
+    });
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -83,7 +90,8 @@ bool WindowedBackend::open(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(m.window, m.gl);
-    SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
+    m.vsyncOn = config_.vsync && Settings::of(engine_).vsync();
+    SDL_GL_SetSwapInterval(m.vsyncOn ? 1 : 0);
     const char* driver = SDL_GetCurrentVideoDriver();
     Log::info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
@@ -140,6 +148,7 @@ void WindowedBackend::close() {
         m.imguiStarted = false;
     }
     m.closePad();
+    KeyBindings::setKeyNamer(nullptr);
     if (m.relativeMouse) SDL_SetRelativeMouseMode(SDL_FALSE), m.relativeMouse = false;
     if (m.gl) SDL_GL_DeleteContext(m.gl), m.gl = nullptr;
     if (m.window) SDL_DestroyWindow(m.window), m.window = nullptr;
@@ -165,6 +174,7 @@ bool WindowedBackend::frame(float deltaTime) {
     m.lastFrame = now;
     m.firstFrame = false;
     m.samplePad();
+    m.applySettings(config_.vsync);
     m.mapper.finishFrame(dt);
     for (auto& p : m.passes) p.pass->beforeFrame(engine_);
     timings_.events = millisecondsSince(mark);

@@ -8,7 +8,13 @@
 //    the game rather than letting it jump.
 //  - F5 toggles full screen (the desktop's resolution) and a 1280 x 720 window, unless the game
 //    answered the key itself in that frame by changing Screen.
-//  - While the game holds Input::pointerLocked the mouse is in relative mode; Escape frees it.
+//  - While the game holds Input::pointerLocked the mouse is in relative mode; Escape (or the key
+//    bound to pause) frees it.
+//  - Losing focus or being minimised is the application pausing (Engine::setApplicationPaused)
+//    and lowers the sound (Settings::setBackgrounded) until the window is back.
+//  - Keys go in by position; the player's settings (keys, steering, look, vsync) apply each frame.
+//  - Gamepads through SDL's game controller API: its own mappings, SDL_GAMECONTROLLERCONFIG and
+//    gamecontrollerdb.txt in the data folder; plugged in and out while the game runs.
 #include <memory>
 #include <string>
 
@@ -21,7 +27,10 @@ class SceneRenderer;
 struct WindowedConfig {
     int width = 1280;
     int height = 720;
-    bool vsync = true;
+    bool vsync = true;  // allowed; the player's setting switches it within that
+    // Where the player's files live (the progress store's folder): gamecontrollerdb.txt is read
+    // from here when present.
+    std::string dataDir;
     std::string title = "Velmora";
     // Waits for the GPU after each phase so FrameTimings split the frame truthfully (benchmarks).
     bool finishEachPhase = false;

@@ -47,6 +47,8 @@ struct WindowedBackend::Impl {
     long long screenRevision = 0;
     bool closed = false;
     bool minimized = false;
+    bool backgrounded = false;
+    bool vsyncOn = false;
     bool relativeMouse = false;
     bool cursorShown = true;
     bool f5Pressed = false;
@@ -56,10 +58,15 @@ struct WindowedBackend::Impl {
     // WindowedBackend_events.cpp
     void pollEvents();
     void handleEvent(const void* sdlEvent);
+    void releaseOnly(const void* sdlEvent);
+    void pointerAt(uint32_t mouse, int x, int y);
     void samplePad();
     bool openPad(int deviceIndex);
     void closePad();
     void syncPointer();
+    void setBackground(bool background);
+    void loadPadMappings(const std::string& dataDir);
+    void applySettings(bool vsyncAllowed);
     void applyScreen(Screen& screen);
     void reportWindowSize(Screen& screen);
     void openPasses(WindowedBackend& backend);

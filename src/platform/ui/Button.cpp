@@ -74,6 +74,7 @@ struct FieldCodec<ButtonBinding> {
 
 VEL_REFLECT(Button) {
     r.field("interactable", &Button::interactable)
+        .field("focusable", &Button::focusable)
         .field("image", &Button::image)
         .field("onClick", &Button::onClick);
 }

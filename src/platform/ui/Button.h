@@ -26,7 +26,8 @@ class Button : public Component {
     VEL_COMPONENT(Button)
   public:
     bool interactable = true;
-    Handle<Image> image;  // the picture game code tints; the Image on the same object unless set
+    bool focusable = true;  // the keyboard and pad focus may land on it (a slider's bar is the mouse's)
+    Handle<Image> image;    // the picture game code tints; the Image on the same object unless set
     std::vector<ButtonBinding> onClick;
 
     // Code-side handlers, run after the bindings on every click.

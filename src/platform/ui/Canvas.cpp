@@ -17,12 +17,16 @@ VEL_REFLECT(Canvas) {
 float Canvas::scaleFactor(glm::vec2 screen) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
         screen.y <= 0.0f)
-        return 1.0f;
+        return userScale_;
     // Blend in log space so that a window twice as wide and half as high keeps the scale at 1.
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logW + (logH - logW) * m);
+    return std::exp2(logW + (logH - logW) * m) * userScale_;
+}
+
+void Canvas::setUserScale(float scale) {
+    userScale_ = std::clamp(scale, 0.5f, 2.0f);
 }
 
 bool Canvas::visible() const {

@@ -17,14 +17,20 @@ class Canvas : public Component {
     // 0: scale with the window's width, 1: with its height; between: a blend of both.
     float matchWidthOrHeight = 0.5f;
 
-    // Screen pixels per reference pixel for a window of `screenSize`.
+    // Screen pixels per reference pixel for a window of `screenSize`, times the player's UI size.
     float scaleFactor(glm::vec2 screenSize) const;
+    // The player's text and UI size (1 = as designed), set from the settings.
+    static void setUserScale(float scale);
+    static float userScale() { return userScale_; }
     // Enabled, active, and not inside a disabled canvas.
     bool visible() const;
     // The outermost canvas above `object` (or on it); nullptr when there is none.
     static Canvas* rootOf(const Object& object);
     // Visible root canvases in drawing order: increasing sortingOrder, then scene order.
     static std::vector<Canvas*> drawOrder(Engine& engine);
+
+  private:
+    static inline float userScale_ = 1.0f;
 };
 
 }  // namespace vel

@@ -166,6 +166,7 @@ TEST_F(SimulatedMediation, RewardedVideosEndAsTheViewerDecides) {
 
 TEST_F(SimulatedMediation, AnInterstitialsClosingHandlerHearsItsNetworksName) {
     ads.initialize();
+    ads.setInterstitialCap(0.0);
     ads.setViewer(SimulatedViewer::Player);
     std::vector<std::string> closed;
     ads.showInterstitial(AdNetwork::Facebook, [&](const std::string& n) { closed.push_back(n); });
