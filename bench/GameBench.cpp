@@ -36,6 +36,7 @@
 #include "platform/scene/Template.h"
 #include "platform/sdl/CreatureBuilder.h"
 #include "platform/sdl/FrameWorld.h"
+#include "platform/sdl/GlMeshLayout.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Shaders.h"
@@ -119,17 +120,23 @@ WindowedConfig benchWindow() {
     return config;
 }
 
-void BM_GameRendered(benchmark::State& state) {
-    if (!needDisplay(state)) return;
-    const int n = static_cast<int>(state.range(0));
-    GameLevel level(n);
-    WindowedBackend window(level.engine, benchWindow());
+// The level in an open window, 3 s into the run; false (and the benchmark skipped) without one.
+bool openAndSettle(benchmark::State& state, WindowedBackend& window) {
+    if (!needDisplay(state)) return false;
     std::string error;
     if (!window.open(error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
     for (int i = 0; i < 180; ++i) window.frame(1.0f / 60.0f);
+    return true;
+}
+
+void BM_GameRendered(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    GameLevel level(n);
+    WindowedBackend window(level.engine, benchWindow());
+    if (!openAndSettle(state, window)) return;
     std::vector<double> frames, cpu, render;
     size_t uploaded = 0;
     for (auto _ : state) {
@@ -211,16 +218,11 @@ MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const g
 }
 
 void BM_BareGl(benchmark::State& state) {
-    if (!needDisplay(state)) return;
     const int n = static_cast<int>(state.range(0));
     GameLevel level(n);
     WindowedBackend window(level.engine, benchWindow());
+    if (!openAndSettle(state, window)) return;
     std::string error;
-    if (!window.open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    for (int i = 0; i < 180; ++i) window.frame(1.0f / 60.0f);
     // Every camera the game draws (the follow camera, the minimap's), each with what it sees.
     std::vector<const Camera*> cameras;
     for (const Camera* c : level.engine.enabledComponents<Camera>()) cameras.push_back(c);
@@ -258,19 +260,7 @@ void BM_BareGl(benchmark::State& state) {
         glBindBuffer(GL_ARRAY_BUFFER, v.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.vertices.size() * sizeof(MeshVertex)),
                      triangles.vertices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, params)));
+        describeMeshVertices();
         glBindVertexArray(0);
         v.count = static_cast<GLsizei>(triangles.vertices.size());
         views.push_back(v);

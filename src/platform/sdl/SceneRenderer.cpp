@@ -13,6 +13,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/FrameWorld.h"
+#include "platform/sdl/GlMeshLayout.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/Shaders.h"
 #include "platform/sdl/TerrainMesh.h"
@@ -27,7 +28,7 @@ const glm::vec3 kGround(0.36f, 0.36f, 0.33f);
 // Faces wound outward, seen through the game's left-handed view, turn clockwise on screen.
 const GLenum kFrontFace = GL_CW;
 
-// A vertex buffer with its layout, for MeshVertex or ShadowVertex data, and maybe an index list.
+// A vertex buffer of MeshVertex data with its layout, and maybe an index list.
 struct GpuBuffer {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0, indexCount = 0;
@@ -37,21 +38,7 @@ struct GpuBuffer {
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        if (meshLayout) {
-            const GLsizei stride = sizeof(MeshVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, params)));
-        }
+        if (meshLayout) describeMeshVertices();
         glBindVertexArray(0);
     }
     void uploadIndices(const std::vector<uint32_t>& indices) {
@@ -136,10 +123,7 @@ void meshInstanceLayout(GLuint buffer, size_t base) {
 
 // A creature body on the GPU: every joint's share of vertices and the joint each belongs to.
 struct BodyVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    uint32_t color;
-    uint32_t params;
+    MeshVertex vertex;
     uint32_t joint;
 };
 
@@ -156,7 +140,7 @@ struct CachedBody {
             const IndexedMesh shared = IndexedMesh::of(byJoint[j]);
             const uint32_t base = static_cast<uint32_t>(vertices.size());
             for (const MeshVertex& v : shared.vertices)
-                vertices.push_back({v.position, v.normal, v.color, v.params, static_cast<uint32_t>(j)});
+                vertices.push_back({v, static_cast<uint32_t>(j)});
             for (uint32_t i : shared.indices) indices.push_back(base + i);
         }
         glGenVertexArrays(1, &vao);
@@ -167,18 +151,7 @@ struct CachedBody {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BodyVertex)),
                      vertices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(BodyVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(BodyVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(BodyVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(BodyVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(BodyVertex, params)));
+        describeMeshVertices(stride);
         glEnableVertexAttribArray(4);
         glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<void*>(offsetof(BodyVertex, joint)));
