@@ -155,9 +155,7 @@ void Engine::processDestruction() {
             c->destroyed_ = true;
             scheduler_.stopOwnedBy(c);
             if (c->created_) c->onDestroy();
-            auto& list = o.components_;
-            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            o.removeComponent(c);
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
