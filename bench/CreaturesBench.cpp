@@ -12,8 +12,10 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "combat/StatusC.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -94,7 +96,7 @@ struct Level {
     }
 };
 
-void runLevel(benchmark::State& state, int creatures, float side) {
+void runLevel(benchmark::State& state, int creatures, float side, const char* figure) {
     Level level(creatures, side);
     std::vector<double> frames;
     for (auto _ : state) {
@@ -108,16 +110,17 @@ void runLevel(benchmark::State& state, int creatures, float side) {
     state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
     state.counters["objects"] = static_cast<double>(level.engine.objectCount());
     state.SetItemsProcessed(state.iterations() * creatures);
+    bench::record(std::string(figure) + "/" + std::to_string(creatures), frames[frames.size() / 2]);
 }
 
 void BM_CreatureLevel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    runLevel(state, n, kGameplaySide * std::sqrt(static_cast<float>(n) / kGameplayCreatures));
+    runLevel(state, n, kGameplaySide * std::sqrt(static_cast<float>(n) / kGameplayCreatures), "creature_level_ms");
 }
 BENCHMARK(BM_CreatureLevel)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_CrowdedLevel(benchmark::State& state) {
-    runLevel(state, static_cast<int>(state.range(0)), kGameplaySide);
+    runLevel(state, static_cast<int>(state.range(0)), kGameplaySide, "crowded_level_ms");
 }
 BENCHMARK(BM_CrowdedLevel)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -2,6 +2,9 @@
 // components. The engine's overhead should stay within 2x of the plain loop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "Figures.h"
 #include "platform/Engine.h"
 #include "platform/ProgressStore.h"
 #include "platform/ReflectionBuilder.h"
@@ -30,17 +33,25 @@ struct Scene {
 
 void BM_EngineFrameStep(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.engine.runFrame();
+    bench::record("engine_step_ns",
+                  std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EngineFrameStep)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (Component* c : scene.components) c->onUpdate();
         benchmark::ClobberMemory();
     }
+    bench::record("plain_virtual_ns",
+                  std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);

@@ -134,6 +134,11 @@ void BM_RenderedFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 10; ++i) window.frame(1.0f / 60.0f);  // first activations, terrain upload
+    // VELMORA_BENCH_PICTURE=folder keeps a picture of each herd, to look at what was measured.
+    if (const char* folder = std::getenv("VELMORA_BENCH_PICTURE")) {
+        window.captureNextFrame(std::string(folder) + "/herd-" + std::to_string(state.range(0)) + ".png");
+        window.frame(1.0f / 60.0f);
+    }
     std::vector<double> total, logic, render, ui;
     for (auto _ : state) {
         window.frame(1.0f / 60.0f);

@@ -155,9 +155,7 @@ void Engine::processDestruction() {
             c->destroyed_ = true;
             scheduler_.stopOwnedBy(c);
             if (c->created_) c->onDestroy();
-            auto& list = o.components_;
-            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            o.removeComponent(c);
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -191,6 +189,7 @@ void Engine::deleteObjectTree(Object* object) {
         for (Object* o : tree) systems_[i]->objectDestroyed(*o);
     if (Object* p = object->parent()) p->transform().detachChild(&object->transform());
     object->transform().parent_ = nullptr;
+    object->transform().markDirty();
     for (Object* o : tree) {
         auto& list = byTag_[o->tag_];
         list.erase(std::remove(list.begin(), list.end(), o), list.end());
@@ -210,7 +209,21 @@ void Engine::deleteObjectTree(Object* object) {
 
 // ---- hook lists ----
 
+EnabledSet& Engine::enabledSet(std::type_index type, EnabledSet::Matches matches) const {
+    auto it = enabledSets_.find(type);
+    if (it != enabledSets_.end()) return *it->second;
+    auto set = std::make_unique<EnabledSet>(matches);
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->activeAndEnabled_) set->add(*c);
+    EnabledSet& ref = *set;
+    enabledSetList_.push_back(&ref);
+    enabledSets_.emplace(type, std::move(set));
+    return ref;
+}
+
 void Engine::registerHooks(Component& c) {
+    for (EnabledSet* set : enabledSetList_) set->add(c);
     unsigned hooks = c.typeInfo().hooks;
     static constexpr unsigned kBits[kListCount] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate, kHookGui};
     for (int l = 0; l < kListCount; ++l) {
@@ -221,6 +234,7 @@ void Engine::registerHooks(Component& c) {
 }
 
 void Engine::unregisterHooks(Component& c) {
+    for (EnabledSet* set : enabledSetList_) set->remove(c);
     for (int l = 0; l < kListCount; ++l) {
         if (c.slots_[l] < 0) continue;
         hooks_[l][static_cast<size_t>(c.slots_[l])] = nullptr;

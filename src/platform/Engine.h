@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/EnabledSet.h"
 #include "platform/EngineSystem.h"
 #include "platform/Handle.h"
 #include "platform/Input.h"
@@ -68,6 +69,15 @@ class Engine {
     std::vector<Object*> rootObjects() const;
     template <class T>
     std::vector<T*> findComponents() const;  // on active objects
+    // The enabled components of class T (or derived) on active objects, in scene order; kept up
+    // to date as they are enabled and disabled, so it costs nothing to ask every frame. The range
+    // is only good until the next component is enabled or disabled.
+    template <class T>
+    EnabledRange<T> enabledComponents() const {
+        return EnabledRange<T>(enabledSet(std::type_index(typeid(T)), [](const Component& c) {
+                                   return dynamic_cast<const T*>(&c) != nullptr;
+                               }).items());
+    }
     template <class T>
     T* findComponent() const {
         auto all = findComponents<T>();
@@ -128,6 +138,7 @@ class Engine {
     void deleteObjectTree(Object* object);
     void applyPendingScene();
     void indexTag(Object* o, const std::string& oldTag);
+    EnabledSet& enabledSet(std::type_index type, EnabledSet::Matches matches) const;
     // Systems may be added while the loop runs (a service created on first use): by index.
     template <class Fn>
     void forEachSystem(Fn fn) {
@@ -158,6 +169,9 @@ class Engine {
     std::string sceneName_;
     std::string pendingScene_;
 
+    mutable std::unordered_map<std::type_index, std::unique_ptr<EnabledSet>> enabledSets_;
+    mutable std::vector<EnabledSet*> enabledSetList_;
+
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     double physicsAccumulator_ = 0.0;
@@ -168,9 +182,11 @@ class Engine {
 template <class T>
 std::vector<T*> Engine::findComponents() const {
     std::vector<T*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy())
-            for (T* c : o->getComponents<T>()) out.push_back(c);
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (T* t = Object::as<T>(c.get()); t && !Object::isGone(c.get())) out.push_back(t);
+    }
     return out;
 }
 

@@ -36,6 +36,10 @@ void Object::setTag(std::string tag) {
     if (inWorld_) engine_->indexTag(this, old);
 }
 
+const TypeInfo* Object::typeOf(const Component* c) {
+    return &c->typeInfo();
+}
+
 bool Object::isGone(const Component* c) {
     return c->destroyed_;
 }
@@ -43,9 +47,19 @@ bool Object::isGone(const Component* c) {
 Component* Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    types_.push_back(&raw->typeInfo());
     components_.push_back(std::move(c));
     if (activeInHierarchy_) componentBecameActive(*raw);
     return raw;
+}
+
+void Object::removeComponent(const Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == c) {
+            components_.erase(components_.begin() + static_cast<long>(i));
+            types_.erase(types_.begin() + static_cast<long>(i));
+            return;
+        }
 }
 
 Component* Object::addComponent(const TypeInfo& type) {

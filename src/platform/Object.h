@@ -3,6 +3,8 @@
 // the engine; hold them through Handle<Object>.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -50,17 +52,26 @@ class Object {
 
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(c.get())) return t;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (T* t = as<T>(components_[i].get(), types_[i]); t && !isGone(components_[i].get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(c.get())) out.push_back(t);
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (T* t = as<T>(components_[i].get(), types_[i]); t && !isGone(components_[i].get()))
+                out.push_back(t);
         return out;
     }
+    // `c` as a T, or nullptr. Whether a class is a T is worked out once per class (the frame loop
+    // is single-threaded), so a lookup costs a few pointer compares instead of a cast per component.
+    template <class T>
+    static T* as(Component* c) {
+        return as<T>(c, typeOf(c));
+    }
+    template <class T>
+    static T* as(Component* c, const TypeInfo* type);
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -78,6 +89,9 @@ class Object {
     bool destroyRequested() const { return destroyRequested_; }
     bool kept() const;  // survives scene loads
 
+    static bool isGone(const Component* c);
+    static const TypeInfo* typeOf(const Component* c);
+
   private:
     friend class Engine;
     friend class World;
@@ -85,7 +99,6 @@ class Object {
     friend class Component;
     friend class SceneBuilder;
     Component* attach(std::unique_ptr<Component> c);
-    static bool isGone(const Component* c);
     void hierarchyChanged(bool wasActive);
     void refreshActive(bool parentActive);
     void collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes);
@@ -104,7 +117,23 @@ class Object {
     bool keep_ = false;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<const TypeInfo*> types_;  // of components_, index by index
+    void removeComponent(const Component* c);
 };
+
+template <class T>
+T* Object::as(Component* c, const TypeInfo* type) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static std::vector<std::pair<const TypeInfo*, bool>> known;
+        for (const auto& [k, yes] : known)
+            if (k == type) return yes ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.emplace_back(type, t != nullptr);
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 template <class T>
 T* Object::getComponentInChildren(bool includeInactive) const {

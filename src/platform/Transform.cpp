@@ -46,6 +46,28 @@ Transform* Transform::find(const std::string& path) const {
     return const_cast<Transform*>(t);
 }
 
+void Transform::markSubtreeDirty() {
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refresh();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
 void Transform::detachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
@@ -61,11 +83,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    markDirty();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = ws / ps;
+        markDirty();
     }
     owner_->hierarchyChanged(wasActive);
 }
@@ -75,34 +99,36 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::setLocalEulerAngles(glm::vec3 d) {
     localRotation_ = fromEuler(d);
+    markDirty();
 }
 
 glm::vec3 Transform::position() const {
-    glm::vec3 p = localPosition_;
-    for (const Transform* t = parent_; t; t = t->parent_)
-        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
-    return p;
+    if (!parent_) return localPosition_;
+    refresh();
+    return glm::vec3(world_[3]);
 }
 
 glm::quat Transform::rotation() const {
-    glm::quat r = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;
-    return r;
+    if (!parent_) return localRotation_;
+    refresh();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    glm::vec3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
-    return s;
+    if (!parent_) return localScale_;
+    refresh();
+    return worldScale_;
 }
 
 void Transform::setPosition(glm::vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    markDirty();
 }
 
 void Transform::setRotation(glm::quat r) {
     r = glm::normalize(r);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
+    markDirty();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -113,9 +139,8 @@ void Transform::setEulerAngles(glm::vec3 d) {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    refresh();
+    return world_;
 }
 glm::mat4 Transform::worldToLocal() const {
     return glm::inverse(localToWorld());
@@ -147,7 +172,7 @@ void Transform::rotate(glm::vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {

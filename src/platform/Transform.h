@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and its place in the hierarchy.
 // Conventions: Y is up, forward is +Z, right is +X; Euler angles are degrees applied Z, then X, then Y.
+// World position, rotation, scale and matrix are worked out once and kept until this transform or
+// one above it changes, so reading them every frame does not walk the parent chain.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -32,9 +34,18 @@ class Transform {
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-    void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        markDirty();
+    }
+    void setLocalRotation(glm::quat r) {
+        localRotation_ = glm::normalize(r);
+        markDirty();
+    }
+    void setLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        markDirty();
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(glm::vec3 degrees);
 
@@ -68,6 +79,13 @@ class Transform {
     friend class Object;
     friend class Engine;
     void detachChild(Transform* child);
+    // This transform and everything below it must work out their world values again. A dirty
+    // transform's descendants are all dirty, so the walk stops at the first one that already is.
+    void markDirty() {
+        if (!dirty_) markSubtreeDirty();
+    }
+    void markSubtreeDirty();
+    void refresh() const;
 
     Object* owner_;
     Transform* parent_ = nullptr;
@@ -75,6 +93,11 @@ class Transform {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
+
+    mutable bool dirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 }  // namespace vel

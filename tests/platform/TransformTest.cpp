@@ -31,6 +31,34 @@ TEST(Transforms, ChildrenFollowTheirParentInPositionRotationAndScale) {
     expectNear(child->transform().lossyScale(), {2, 2, 2});
 }
 
+TEST(Transforms, AChildReadsItsNewPlaceAfterAnyTransformAboveItMoves) {
+    TestWorld world;
+    Object* root = world->createObject("root");
+    Object* parent = world->createObject("parent", root);
+    Object* child = world->createObject("child", parent);
+    child->transform().setLocalPosition({0, 0, 1});
+    expectNear(child->transform().position(), {0, 0, 1});  // read once, so it is kept
+
+    root->transform().setPosition({5, 0, 0});
+    expectNear(child->transform().position(), {5, 0, 1});
+    parent->transform().setLocalEulerAngles({0, 90, 0});
+    expectNear(child->transform().position(), {6, 0, 0});
+    expectNear(child->transform().forward(), {1, 0, 0});
+    root->transform().setLocalScale({2, 2, 2});
+    expectNear(child->transform().position(), {7, 0, 0});
+    expectNear(child->transform().lossyScale(), {2, 2, 2});
+    root->transform().rotate({0, 90, 0});
+    expectNear(child->transform().position(), {5, 0, -2});
+    expectNear(glm::vec3(child->transform().localToWorld()[3]), {5, 0, -2});
+
+    Object* other = world->createObject("other");
+    other->transform().setPosition({0, 10, 0});
+    child->transform().setParent(&other->transform(), false);
+    expectNear(child->transform().position(), {0, 10, 1});
+    other->transform().translate({1, 0, 0});
+    expectNear(child->transform().position(), {1, 10, 1});
+}
+
 TEST(Transforms, EulerAnglesRoundTripInZxyOrder) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {350, 10, 5}, {0, 270, 0}, {80, 0, 0}};
     for (glm::vec3 e : cases) {

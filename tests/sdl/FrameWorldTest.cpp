@@ -78,14 +78,14 @@ TEST_F(Drawing, CreaturesOnTheGroundCastShadowsThatFadeAsTheyRise) {
     MeshRenderer* deer = creature("Deer", {0.0f, 0.0f, 0.0f});
     frame.collect(*world);
     EXPECT_EQ(frame.creatureCount(), 1);
-    ASSERT_EQ(frame.shadows().size(), 6u);
-    const float onGround = frame.shadows().front().corner.z;
-    EXPECT_NEAR(frame.shadows().front().position.y, 0.04f, 1e-3f);
+    ASSERT_EQ(frame.shadows().size(), 1u);
+    const float onGround = frame.shadows().front().darkness;
+    EXPECT_NEAR(frame.shadows().front().centre.y, 0.04f, 1e-3f);
 
     deer->transform().setPosition({0.0f, 2.0f, 0.0f});
     frame.collect(*world);
-    ASSERT_EQ(frame.shadows().size(), 6u);
-    EXPECT_LT(frame.shadows().front().corner.z, onGround);
+    ASSERT_EQ(frame.shadows().size(), 1u);
+    EXPECT_LT(frame.shadows().front().darkness, onGround);
 
     deer->transform().setPosition({0.0f, 40.0f, 0.0f});
     frame.collect(*world);
@@ -111,12 +111,12 @@ TEST_F(Drawing, HiddenRenderersAndTheTerrainsOwnRendererAreNotDrawnAsMeshes) {
     ASSERT_EQ(frame.terrains().size(), 1u);
     EXPECT_EQ(frame.terrains().front().grass, glm::vec4(0.8f, 0.7f, 0.2f, 1.0f));
 
-    const size_t withBox = frame.triangles().triangleCount();
+    const size_t withBox = frame.triangleCount();
     box->setEnabled(false);
     look->setEnabled(false);  // hiding the terrain's renderer hides the ground
     frame.collect(*world);
     EXPECT_EQ(frame.meshCount(), 0);
-    EXPECT_EQ(frame.triangles().triangleCount(), withBox - 12);
+    EXPECT_EQ(frame.triangleCount(), withBox - 12);
     EXPECT_TRUE(frame.terrains().empty());
 }
 

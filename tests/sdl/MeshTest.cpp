@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -68,6 +69,36 @@ TEST(Meshes, AMaterialTintsTheLeavesButNotTheTrunk) {
     EXPECT_TRUE(tintedLeaves);
 }
 
+TEST(Meshes, SharedVerticesKeepEveryFaceAsItWas) {
+    const MeshData meshes[] = {primitives::box(), primitives::sphere(8, 6), StaticMeshes::get("tree", 1),
+                               StaticMeshes::get("rock", 2), primitives::capsule(10)};
+    for (const MeshData& m : meshes) {
+        const IndexedMesh shared = IndexedMesh::of(m);
+        ASSERT_EQ(shared.indices.size(), m.vertices.size());
+        EXPECT_LT(shared.vertices.size(), m.vertices.size() * 2 / 3);
+        for (size_t i = 0; i < m.vertices.size(); i += 3) {
+            const MeshVertex& last = shared.vertices[shared.indices[i + 2]];
+            // The same corners in the same turning order, and the face's own look on its last one.
+            bool same = false;
+            for (int turn = 0; turn < 3 && !same; ++turn) {
+                same = true;
+                for (int k = 0; k < 3; ++k)
+                    same = same && shared.vertices[shared.indices[i + k]].position ==
+                                       m.vertices[i + (k + turn) % 3].position;
+            }
+            ASSERT_TRUE(same) << "face " << i / 3;
+            EXPECT_EQ(last.normal, m.vertices[i].normal);
+            EXPECT_EQ(last.color, m.vertices[i].color);
+            EXPECT_EQ(last.params, m.vertices[i].params);
+        }
+        // No two faces end on the same vertex.
+        std::vector<uint32_t> ends;
+        for (size_t i = 2; i < shared.indices.size(); i += 3) ends.push_back(shared.indices[i]);
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(std::adjacent_find(ends.begin(), ends.end()), ends.end());
+    }
+}
+
 TEST(Meshes, CreaturesStandOnTheGroundAndGrowWithTheirScale) {
     for (BodyPlan plan : {BodyPlan::Quadruped, BodyPlan::Monster}) {
         const CreatureShape shape = CreatureShape::make(plan, "Deer", nullptr);
@@ -113,6 +144,46 @@ TEST(TerrainMesh, FollowsTheSamePointsAsTheCollider) {
         ASSERT_NEAR(v.position.y, t->heightAt(v.position.x, v.position.z), 1e-3f);
         ASSERT_GT(v.normal.y, 0.0f);
     }
+}
+
+TEST(TerrainMesh, TilesOutsideTheViewAreLeftOutAndFarOnesAreCoarser) {
+    TestWorld world;
+    Object* o = world->createObject("Ground");
+    o->transform().setPosition({-100.0f, 0.0f, -100.0f});
+    auto* t = o->addComponent<TerrainCollider>();
+    t->size = {200.0f, 6.0f, 200.0f};
+    t->resolution = 129;
+    t->hillHeight = 3.0f;
+    t->regenerate();
+    const terrain::TerrainTiles tiles = terrain::buildTiles(*t);
+    ASSERT_EQ(tiles.tilesX, 4);
+    ASSERT_EQ(tiles.tilesZ, 4);
+    // A corner tile at the finest level: 32 x 32 cells, two faces each, and skirts on its two
+    // inner edges; each face takes its look from its last vertex, which lies on the ground.
+    const terrain::TerrainTile& corner = tiles.at(0, 0, 0);
+    EXPECT_EQ(corner.triangleCount(), 32u * 32u * 2u + 2u * 32u * 2u);
+    for (size_t i = 0; i < 32u * 32u * 6u; i += 3) {
+        const MeshVertex& last = corner.vertices[corner.indices[i + 2]];
+        ASSERT_NEAR(last.position.y, t->heightAt(last.position.x, last.position.z), 1e-3f);
+        ASSERT_GT(last.normal.y, 0.0f);
+    }
+    EXPECT_LT(tiles.at(2, 0, 0).triangleCount(), corner.triangleCount() / 8);
+
+    // Standing at the south-west corner looking north along +Z with a narrow view.
+    const glm::vec3 eye(-95.0f, 10.0f, -95.0f);
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                           glm::lookAtLH(eye, eye + glm::vec3(0, -0.1f, 1), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspective(glm::radians(30.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    const std::vector<terrain::TileDraw> seen =
+        terrain::visibleTiles(tiles, ViewVolume::of(projection * view), eye);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LT(seen.size(), 16u);
+    for (const terrain::TileDraw& d : seen) EXPECT_LE(d.x, 1);  // the east of the map is out of sight
+    EXPECT_EQ(seen.front().x, 0);
+    EXPECT_EQ(seen.front().z, 0);
+    EXPECT_EQ(seen.front().level, 0);
+    EXPECT_GT(seen.back().level, 0);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].distance, seen[i - 1].distance);
 }
 
 TEST(TerrainMesh, ColoursGoFromGrassToDirtToRock) {

@@ -10,9 +10,7 @@ VEL_REFLECT(AudioListener) {
 }
 
 AudioListener* AudioListener::current(Engine& engine) {
-    for (AudioListener* l : engine.findComponents<AudioListener>())
-        if (l->isActiveAndEnabled()) return l;
-    return nullptr;
+    return engine.enabledComponents<AudioListener>().front();
 }
 
 }  // namespace vel

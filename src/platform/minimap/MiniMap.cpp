@@ -58,8 +58,8 @@ std::vector<MiniMapIcon> MiniMap::icons(glm::vec2 screen) const {
     if (!cam || !isActiveAndEnabled()) return out;
     const Rect area = cam->pixelRect(screen);
     const float scale = Canvas().scaleFactor(screen);
-    for (MiniMapItem* item : engine().findComponents<MiniMapItem>()) {
-        if (!item->visible || !item->isActiveAndEnabled()) continue;
+    for (MiniMapItem* item : engine().enabledComponents<MiniMapItem>()) {
+        if (!item->visible) continue;
         const glm::vec3 p = cam->worldToGuiPoint(item->transform().position(), screen);
         if (p.z <= 0.0f || !area.contains({p.x, p.y})) continue;
         out.push_back({item->icon, item->iconColor, {p.x, p.y}, item->size * scale});

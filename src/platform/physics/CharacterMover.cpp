@@ -96,9 +96,16 @@ CollisionFlags CharacterMover::move(glm::vec3 delta) {
     glm::vec3 start = t.position() + offset;
     float skin = std::max(skinWidth, 1e-3f);
 
-    physics::Surroundings near;
+    physics::Surroundings& near = world.moveScratch();
     world.gatherSurroundings(*this, start, delta, near);
-    glm::vec3 pos = start + world.moverPushOut(*this, start, near);
+    // Stood clear where the last move left it, among the same still obstacles: nothing to push out of.
+    const bool stillClear =
+        clear_ && start == clearAt_ && world.staticRevision() == clearRevision_ &&
+        near.obstacles.size() == clearObstacles_.size() &&
+        std::equal(near.obstacles.begin(), near.obstacles.end(), clearObstacles_.begin()) &&
+        world.obstaclesStayPut(near);
+    const glm::vec3 push = stillClear ? glm::vec3(0.0f) : world.moverPushOut(*this, start, near);
+    glm::vec3 pos = start + push;
     CollisionFlags flags = CollisionFlags::None;
     glm::vec3 horizontal(delta.x, 0.0f, delta.z);
     bool walking = glm::length(horizontal) > kTiny;
@@ -137,6 +144,11 @@ CollisionFlags CharacterMover::move(glm::vec3 delta) {
     flags_ = flags;
     t.setPosition(pos - offset);
     world.placeMover(*this);
+    // The sweeps keep their distance, so a move that started clear ends clear.
+    clear_ = push == glm::vec3(0.0f);
+    clearAt_ = t.position() + offset;
+    clearRevision_ = world.staticRevision();
+    clearObstacles_.assign(near.obstacles.begin(), near.obstacles.end());
     return flags;
 }
 

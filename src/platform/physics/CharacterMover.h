@@ -6,6 +6,7 @@
 // triggers, it blocks other movers and pushes dynamic bodies. Colliders on its own object are not
 // obstacles to it.
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/physics/Collider.h"
 
@@ -51,6 +52,11 @@ class CharacterMover : public Collider {
 
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};
+    // Where the last move left the capsule clear of everything, and what stood around it then.
+    bool clear_ = false;
+    glm::vec3 clearAt_{0.0f};
+    unsigned long long clearRevision_ = 0;
+    std::vector<const void*> clearObstacles_;
 };
 
 }  // namespace vel

@@ -292,6 +292,7 @@ void PhysicsWorldImpl::placeOwn(Proxy& p, Collider& c, const Pose& pose) {
     btTransform t(physics::toBt(rotation), physics::toBt(position));
     p.object->setWorldTransform(t);
     p.object->setInterpolationWorldTransform(t);
+    if (p.kind == Proxy::Kind::Static) ++staticRevision_;
     // Bullet refreshes the bounds of active objects itself when it steps; sleeping statics and movers
     // (queried between steps) are refreshed here.
     if (p.inBulletWorld && (p.kind == Proxy::Kind::Static || p.kind == Proxy::Kind::Mover))
@@ -311,6 +312,7 @@ Pose PhysicsWorldImpl::partPose(const Rigidbody& body, const Collider& c) const 
 
 void PhysicsWorldImpl::addCollider(Collider& c) {
     if (c.world_) return;
+    ++staticRevision_;
     bool mover = isMover(c);
     ColliderShape shape = c.shape();
     Rigidbody* body = (mover || shape.type == ColliderShape::Type::Terrain) ? nullptr : nearestBody(c);
@@ -369,6 +371,7 @@ void PhysicsWorldImpl::detach(Collider& c) {
 }
 
 void PhysicsWorldImpl::removeCollider(Collider& c) {
+    ++staticRevision_;
     if (!c.world_) return;
     Proxy& p = *c.proxy_;
     if (p.kind == Proxy::Kind::Body) {

@@ -125,11 +125,17 @@ struct Proxy {
     bool inBulletWorld = false;
 };
 
-// What a mover's move may run into, gathered once per move: solid obstacles, and the height field
-// triangles nearby (world corners, three by three).
+// The cells [x0, x1) x [z0, z1) of one height field that a move may reach.
+struct GroundPatch {
+    const Proxy* terrain = nullptr;
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+};
+
+// What a mover's move may run into, gathered once per move: solid obstacles, and the patches of
+// height field nearby, read straight from their grids.
 struct Surroundings {
     std::vector<btCollisionObject*> obstacles;
-    std::vector<glm::vec3> ground;
+    std::vector<GroundPatch> ground;
 };
 
 }  // namespace physics
@@ -192,6 +198,13 @@ class PhysicsWorldImpl {
     float groundPenetration(const CharacterMover& mover, glm::vec3 at, const Surroundings& near,
                             glm::vec3& push) const;
     bool terrainNear(const physics::Proxy& terrain, const btCollisionObject& other) const;
+    // Buffers a move gathers into, kept from move to move (moves never run inside one another).
+    Surroundings& moveScratch() const { return scratch_; }
+    // Changes whenever a static solid is placed, built or removed: a mover that stood clear and
+    // has not moved is still clear while this and its obstacles stay the same.
+    unsigned long long staticRevision() const { return staticRevision_; }
+    // Whether every obstacle gathered is a static solid or another mover (which sweeps around us).
+    bool obstaclesStayPut(const Surroundings& near) const;
     bool terrainTouchesSphere(const physics::Proxy& terrain, glm::vec3 center, float radius) const;
 
   private:
@@ -227,6 +240,8 @@ class PhysicsWorldImpl {
     std::unordered_map<unsigned long long, Collider*> colliders_;          // in the world, by id
     std::set<std::pair<unsigned long long, unsigned long long>> ignored_;  // collider ids, lower first
     unsigned nextGeneration_ = 1;
+    mutable Surroundings scratch_;
+    unsigned long long staticRevision_ = 0;
     float lastStep_ = 0.02f;
 
     // Pairs that touched at the end of the last step, sorted by collider ids.

@@ -317,6 +317,14 @@ glm::vec3 PhysicsWorldImpl::moverPushOut(const CharacterMover& mover, glm::vec3 
     return total;
 }
 
+bool PhysicsWorldImpl::obstaclesStayPut(const Surroundings& near) const {
+    for (const btCollisionObject* co : near.obstacles) {
+        const Proxy* p = proxyOf(co);
+        if (!p || (p->kind != Proxy::Kind::Static && p->kind != Proxy::Kind::Mover)) return false;
+    }
+    return true;
+}
+
 bool PhysicsWorldImpl::moverMeets(const CharacterMover& mover, const Proxy& obstacle) const {
     return mover.proxy_ && blocksMover(mover.proxy_->object.get(), mover.object(), obstacle.object.get());
 }

@@ -1,7 +1,8 @@
 // Movers against height fields. Bullet casts a convex shape at each ground triangle by conservative
 // advancement, which made terrain sweeps the bulk of a mover's cost. An upright capsule can only meet
 // an upward-facing surface with its lower cap, so against terrain the mover sweeps that cap's sphere,
-// exactly and in closed form, triangle by triangle.
+// exactly and in closed form, triangle by triangle. The triangles are read straight from the height
+// grid the physics holds, only the cells under each sweep, split as Bullet splits them.
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <btBulletCollisionCommon.h>
@@ -102,6 +103,67 @@ void forTriangles(const Proxy& terrain, glm::vec3 lo, glm::vec3 hi, Visit visit)
         ->processAllTriangles(&visitor, physics::toBt(lo - origin), physics::toBt(hi - origin));
 }
 
+// A height field's grid in the world: sample (x, z) sits at base + (x, height, z) * step.
+struct Grid {
+    const float* heights = nullptr;
+    int res = 0;
+    glm::vec3 base{0.0f}, step{1.0f};
+
+    explicit Grid(const Proxy& terrain) {
+        res = static_cast<int>(std::lround(std::sqrt(static_cast<double>(terrain.heights.size()))));
+        if (res < 2 || static_cast<size_t>(res) * res != terrain.heights.size()) {
+            res = 0;
+            return;
+        }
+        heights = terrain.heights.data();
+        step = physics::toGlm(terrain.shape->getLocalScaling());
+        base = physics::toGlm(terrain.object->getWorldTransform().getOrigin()) - terrain.offset;
+        // The shape is centred on the heights' middle; the offset put that back at the base.
+    }
+    glm::vec3 point(int x, int z) const {
+        return base + glm::vec3(static_cast<float>(x), heights[static_cast<size_t>(z) * res + x],
+                                static_cast<float>(z)) *
+                          step;
+    }
+    // The cells under [lo, hi] across X and Z, within the patch; false when there are none.
+    bool cells(glm::vec3 lo, glm::vec3 hi, const physics::GroundPatch& within,
+               physics::GroundPatch& out) const {
+        auto range = [&](float a, float b, float origin, float size, int from, int to, int& first, int& end) {
+            float fa = (a - origin) / size, fb = (b - origin) / size;
+            if (fa > fb) std::swap(fa, fb);
+            first = std::max(from, static_cast<int>(std::floor(fa)));
+            end = std::min(to, static_cast<int>(std::floor(fb)) + 1);
+            return first < end;
+        };
+        if (res == 0 || step.x == 0.0f || step.z == 0.0f) return false;
+        out.terrain = within.terrain;
+        return range(lo.x, hi.x, base.x, step.x, within.x0, within.x1, out.x0, out.x1) &&
+               range(lo.z, hi.z, base.z, step.z, within.z0, within.z1, out.z0, out.z1);
+    }
+};
+
+// Visits the ground triangles of the gathered patches under [lo, hi].
+template <class Visit>
+void forGround(const physics::Surroundings& near, glm::vec3 lo, glm::vec3 hi, Visit visit) {
+    for (const physics::GroundPatch& patch : near.ground) {
+        const Grid grid(*patch.terrain);
+        physics::GroundPatch c;
+        if (!grid.cells(lo, hi, patch, c)) continue;
+        for (int z = c.z0; z < c.z1; ++z)
+            for (int x = c.x0; x < c.x1; ++x) {
+                const glm::vec3 p00 = grid.point(x, z), p10 = grid.point(x + 1, z);
+                const glm::vec3 p01 = grid.point(x, z + 1), p11 = grid.point(x + 1, z + 1);
+                const glm::vec3 faces[2][3] = {{p00, p10, p01}, {p10, p11, p01}};
+                for (const auto& f : faces) {
+                    if (std::max({f[0].y, f[1].y, f[2].y}) < lo.y ||
+                        std::min({f[0].y, f[1].y, f[2].y}) > hi.y)
+                        continue;
+                    visit(f[0], f[1], f[2]);
+                }
+            }
+    }
+}
+
 // The mover's lower cap: centre (relative to the capsule's centre) and radius.
 void lowerCap(const Proxy& mover, glm::vec3& offset, float& radius) {
     auto* capsule = static_cast<const btCapsuleShape*>(mover.shape.get());
@@ -115,30 +177,29 @@ void PhysicsWorldImpl::gatherGround(const CharacterMover& mover, glm::vec3 lo, g
                                     Surroundings& near) const {
     for (const Proxy* terrain : terrains_) {
         if (!moverMeets(mover, *terrain)) continue;
-        forTriangles(*terrain, lo, hi, [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-            near.ground.push_back(a);
-            near.ground.push_back(b);
-            near.ground.push_back(c);
-        });
+        const btBroadphaseProxy* bp = terrain->object->getBroadphaseHandle();
+        if (!bp || !TestAabbAgainstAabb2(physics::toBt(lo), physics::toBt(hi), bp->m_aabbMin, bp->m_aabbMax))
+            continue;
+        const Grid grid(*terrain);
+        physics::GroundPatch whole{terrain, 0, grid.res - 1, 0, grid.res - 1}, patch;
+        if (grid.cells(lo, hi, whole, patch)) near.ground.push_back(patch);
     }
 }
 
 void PhysicsWorldImpl::sweepGround(const CharacterMover& mover, glm::vec3 from, glm::vec3 motion,
                                    const Surroundings& near, Sweep& best) const {
-    const std::vector<glm::vec3>& ground = near.ground;
-    if (ground.empty()) return;
+    if (near.ground.empty()) return;
     glm::vec3 offset;
     float r;
     lowerCap(*mover.proxy_, offset, r);
     glm::vec3 p = from + offset;
     glm::vec3 lo = glm::min(p, p + motion) - glm::vec3(r), hi = glm::max(p, p + motion) + glm::vec3(r);
-    for (size_t i = 0; i + 2 < ground.size(); i += 3) {
-        glm::vec3 a = ground[i], b = ground[i + 1], c = ground[i + 2];
+    forGround(near, lo, hi, [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
         glm::vec3 tlo = glm::min(a, glm::min(b, c)), thi = glm::max(a, glm::max(b, c));
-        if (glm::any(glm::lessThan(thi, lo)) || glm::any(glm::greaterThan(tlo, hi))) continue;
+        if (glm::any(glm::lessThan(thi, lo)) || glm::any(glm::greaterThan(tlo, hi))) return;
         glm::vec3 n = glm::cross(b - a, c - a);
         float nl = glm::length(n);
-        if (nl < kEpsilon) continue;
+        if (nl < kEpsilon) return;
         n /= nl;
         float side = glm::dot(p - a, n);
         if (side < 0.0f) {
@@ -151,7 +212,7 @@ void PhysicsWorldImpl::sweepGround(const CharacterMover& mover, glm::vec3 from, 
             // Already touching: only a move into the triangle is stopped.
             glm::vec3 normal = d0 > kEpsilon ? (p - q0) / d0 : n;
             if (glm::dot(motion, normal) < 0.0f && best.fraction > 0.0f) best = Sweep{true, 0.0f, normal};
-            continue;
+            return;
         }
         float t = 2.0f, candidate;
         float approach = glm::dot(motion, n);
@@ -170,35 +231,34 @@ void PhysicsWorldImpl::sweepGround(const CharacterMover& mover, glm::vec3 from, 
             if (sweepToPoint(p, motion, r, b, candidate)) t = std::min(t, candidate);
             if (sweepToPoint(p, motion, r, c, candidate)) t = std::min(t, candidate);
         }
-        if (t > 1.0f || t >= best.fraction) continue;
+        if (t > 1.0f || t >= best.fraction) return;
         glm::vec3 centre = p + motion * t;
         glm::vec3 away = centre - closestOnTriangle(centre, a, b, c);
         float len = glm::length(away);
         glm::vec3 normal = len > kEpsilon ? away / len : n;
-        if (glm::dot(motion, normal) >= 0.0f) continue;  // leaving the surface
+        if (glm::dot(motion, normal) >= 0.0f) return;  // leaving the surface
         best = Sweep{true, t, normal};
-    }
+    });
 }
 
 float PhysicsWorldImpl::groundPenetration(const CharacterMover& mover, glm::vec3 at, const Surroundings& near,
                                           glm::vec3& push) const {
-    const std::vector<glm::vec3>& ground = near.ground;
     glm::vec3 offset;
     float r;
     lowerCap(*mover.proxy_, offset, r);
     glm::vec3 p = at + offset;
     float deepest = 0.0f;
-    for (size_t i = 0; i + 2 < ground.size(); i += 3) {
-        glm::vec3 a = ground[i], b = ground[i + 1], c = ground[i + 2];
+    // Only triangles within the cap's reach can hold it.
+    forGround(near, p - glm::vec3(r), p + glm::vec3(r), [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
         glm::vec3 away = p - closestOnTriangle(p, a, b, c);
         float len = glm::length(away);
         float depth = r - len;
-        if (depth <= deepest) continue;
+        if (depth <= deepest) return;
         glm::vec3 n = glm::cross(b - a, c - a);
         if (n.y < 0.0f) n = -n;
         deepest = depth;
         push = (len > kEpsilon ? away / len : glm::normalize(n)) * depth;
-    }
+    });
     return deepest;
 }
 

@@ -16,9 +16,7 @@ VEL_REFLECT(RenderSettings) {
 }
 
 RenderSettings* RenderSettings::current(Engine& engine) {
-    for (RenderSettings* s : engine.findComponents<RenderSettings>())
-        if (s->isActiveAndEnabled()) return s;
-    return nullptr;
+    return engine.enabledComponents<RenderSettings>().front();
 }
 
 }  // namespace vel

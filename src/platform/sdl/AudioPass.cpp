@@ -75,8 +75,7 @@ class AudioPass : public OverlayPass {
         std::vector<audio::SourceState> sources;
         std::vector<audio::OneShotState> oneShots;
         const Settings& settings = Settings::of(engine);
-        for (AudioSource* s : engine.findComponents<AudioSource>()) {
-            if (!s->isActiveAndEnabled()) continue;
+        for (AudioSource* s : engine.enabledComponents<AudioSource>()) {
             const float channel = isMusic(*s) ? settings.musicGain() : settings.effectsGain();
             const float gain = s->mute ? 0.0f : s->volume() * channel;
             for (const OneShot& o : s->takeOneShots())

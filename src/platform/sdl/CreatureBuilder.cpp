@@ -12,20 +12,47 @@ namespace vel::creatures {
 
 namespace {
 
-struct Parts {
-    MeshData box = primitives::box();
-    // Kept lean: a herd of a hundred is tens of thousands of triangles.
-    MeshData body = primitives::sphere(8, 6);
-    MeshData ball = primitives::sphere(6, 4);
-    MeshData cone = primitives::cylinder(4, 0.0f, false);
-    MeshData roundCone = primitives::cylinder(5, 0.0f, false);
-    MeshData limb = primitives::cylinder(4, 0.8f, false);
+// Kept lean: a herd of a hundred is tens of thousands of triangles.
+MeshData classifiedBody() {
+    // The ellipsoid body's faces by class: a lighter belly, and bands across the back for stripes.
+    MeshData m = primitives::sphere(8, 6);
+    for (size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
+        const glm::vec3 c =
+            (m.vertices[i].position + m.vertices[i + 1].position + m.vertices[i + 2].position) / 3.0f;
+        const uint32_t cls = c.y < -0.2f ? 1u : std::fmod(c.z + 0.5f, 0.16f) < 0.055f ? 2u : 0u;
+        for (size_t k = 0; k < 3; ++k) m.vertices[i + k].color = cls;
+    }
+    return m;
+}
+
+struct Meshes {
+    MeshData meshes[kPartMeshes] = {primitives::box(),
+                                    classifiedBody(),
+                                    primitives::sphere(6, 4),
+                                    primitives::cylinder(4, 0.0f, false),
+                                    primitives::cylinder(5, 0.0f, false),
+                                    primitives::cylinder(4, 0.8f, false)};
 };
 
-const Parts& parts() {
-    static const Parts p;
-    return p;
+const Meshes& meshes() {
+    static const Meshes m;
+    return m;
 }
+
+// Joints of a four-legged body.
+enum Joint {
+    kBody = 0,
+    kHip = 1,   // + leg
+    kKnee = 5,  // + leg
+    kNeck = 9,
+    kHead = 10,
+    kJaw = 11,
+    kEar = 12,  // + side (0 left, 1 right)
+    kTailRoot = 14,
+    kTailTip = 15,
+};
+// Joints of a bird.
+enum BirdJoint { kBirdBody = 0, kBirdHip = 1, kBirdHead = 3, kShoulder = 4, kBirdTail = 6 };
 
 glm::mat4 T(glm::vec3 v) {
     return glm::translate(glm::mat4(1.0f), v);
@@ -52,17 +79,21 @@ glm::vec4 mix(glm::vec4 a, glm::vec4 b, float t) {
 
 class Builder {
   public:
-    Builder(const CreatureShape& s, const CreaturePose& p, const glm::mat4& world, MeshData& out)
-        : s_(s), p_(p), world_(world), out_(out) {
+    // Collects the parts into `parts` and the joints into `joints`; either may be null.
+    Builder(const CreatureShape& s, const CreaturePose& p, std::vector<CreaturePart>* parts,
+            glm::mat4* joints)
+        : s_(s), p_(p), parts_(parts), joints_(joints) {
         matte_ = SurfaceParams{0.08f, 0.0f, false}.packed();
         shiny_ = SurfaceParams{0.5f, 0.0f, false}.packed();
         glow_ = SurfaceParams{0.0f, s.glowingEyes ? 1.0f : 0.0f, false}.packed();
+        if (joints_)
+            for (int i = 0; i < kJoints; ++i) joints_[i] = glm::mat4(1.0f);
     }
 
     void quadruped() {
-        const glm::mat4 body = bodyFrame();
-        bodyShell(body);
-        spikes(body);
+        const glm::mat4 body = joint(kBody, bodyFrame());
+        bodyShell();
+        spikes();
         for (int leg = 0; leg < 4; ++leg) limb(body, leg);
         const glm::mat4 head = neckAndHead(body);
         face(head);
@@ -70,62 +101,78 @@ class Builder {
     }
 
     void bird() {
-        const glm::mat4 body = bodyFrame() * Rx(-12.0f);  // a bird sits tail-down
-        bodyShell(body);
+        const glm::mat4 body = joint(kBirdBody, bodyFrame() * Rx(-12.0f));  // a bird sits tail-down
+        bodyShell();
         // Head on a short neck, beak forward.
         const glm::vec3 neckBase(0.0f, s_.bodyHeight * 0.3f, s_.bodyLength * 0.38f);
-        glm::mat4 head = body * T(neckBase + glm::vec3(0, s_.neckLength, s_.neckLength * 0.5f)) *
-                         Ry(p_.headYaw) * Rx(p_.headPitch) * T(glm::vec3(0, 0, p_.headLunge * s_.headSize));
-        part(parts().ball, head * S(glm::vec3(s_.headSize)), s_.bodyColor);
-        part(parts().roundCone,
-             head * T(glm::vec3(0, -s_.headSize * 0.05f, s_.headSize * 0.5f + s_.snoutLength * 0.5f)) *
-                 Rx(90.0f) * S(glm::vec3(s_.headSize * 0.35f, s_.snoutLength, s_.headSize * 0.3f)),
-             s_.darkColor, shiny_);
+        joint(kBirdHead, body * T(neckBase + glm::vec3(0, s_.neckLength, s_.neckLength * 0.5f)) *
+                             Ry(p_.headYaw) * Rx(p_.headPitch) *
+                             T(glm::vec3(0, 0, p_.headLunge * s_.headSize)));
+        part(kBirdHead, PartMesh::Ball, s_.bodyColor, 0, [&] { return S(glm::vec3(s_.headSize)); });
+        part(kBirdHead, PartMesh::RoundCone, s_.darkColor, shiny_, [&] {
+            return T(glm::vec3(0, -s_.headSize * 0.05f, s_.headSize * 0.5f + s_.snoutLength * 0.5f)) *
+                   Rx(90.0f) * S(glm::vec3(s_.headSize * 0.35f, s_.snoutLength, s_.headSize * 0.3f));
+        });
         for (float side : {-1.0f, 1.0f})
-            part(parts().box,
-                 head * T(glm::vec3(side * s_.headSize * 0.42f, s_.headSize * 0.12f, s_.headSize * 0.2f)) *
-                     S(glm::vec3(s_.headSize * 0.12f)),
-                 s_.eyeColor, glow_);
+            part(kBirdHead, PartMesh::Box, s_.eyeColor, glow_, [&] {
+                return T(glm::vec3(side * s_.headSize * 0.42f, s_.headSize * 0.12f, s_.headSize * 0.2f)) *
+                       S(glm::vec3(s_.headSize * 0.12f));
+            });
         // Wings from the shoulders; wingFlap raises both.
         const float span = std::max(s_.wingSpan, s_.bodyLength) * 0.5f;
-        for (float side : {-1.0f, 1.0f}) {
-            const glm::mat4 shoulder = body *
-                                       T(glm::vec3(side * s_.bodyWidth * 0.4f, s_.bodyHeight * 0.2f, 0.05f)) *
-                                       Rz(side * (p_.wingFlap - 10.0f));
-            part(parts().box,
-                 shoulder * T(glm::vec3(side * span * 0.5f, 0, -s_.bodyLength * 0.05f)) *
-                     S(glm::vec3(span, s_.bodyHeight * 0.06f, s_.bodyLength * 0.4f)),
-                 shade(s_.bodyColor, 0.85f));
-            part(parts().box,
-                 shoulder * T(glm::vec3(side * span * 0.8f, 0, -s_.bodyLength * 0.2f)) *
-                     S(glm::vec3(span * 0.45f, s_.bodyHeight * 0.05f, s_.bodyLength * 0.25f)),
-                 s_.accentColor);
+        for (int w = 0; w < 2; ++w) {
+            const float side = w == 0 ? -1.0f : 1.0f;
+            joint(kShoulder + w, body *
+                                     T(glm::vec3(side * s_.bodyWidth * 0.4f, s_.bodyHeight * 0.2f, 0.05f)) *
+                                     Rz(side * (p_.wingFlap - 10.0f)));
+            part(kShoulder + w, PartMesh::Box, shade(s_.bodyColor, 0.85f), 0, [&] {
+                return T(glm::vec3(side * span * 0.5f, 0, -s_.bodyLength * 0.05f)) *
+                       S(glm::vec3(span, s_.bodyHeight * 0.06f, s_.bodyLength * 0.4f));
+            });
+            part(kShoulder + w, PartMesh::Box, s_.accentColor, 0, [&] {
+                return T(glm::vec3(side * span * 0.8f, 0, -s_.bodyLength * 0.2f)) *
+                       S(glm::vec3(span * 0.45f, s_.bodyHeight * 0.05f, s_.bodyLength * 0.25f));
+            });
         }
-        part(parts().box,
-             body * T(glm::vec3(0, 0, -s_.bodyLength * 0.5f - s_.tailLength * 0.4f)) *
-                 Rx(s_.tailRaise + p_.tailLift) * Ry(p_.tailSwing) *
-                 S(glm::vec3(s_.bodyWidth * 0.6f, s_.bodyHeight * 0.1f, s_.tailLength)),
-             shade(s_.bodyColor, 0.8f));
+        joint(kBirdTail, body * T(glm::vec3(0, 0, -s_.bodyLength * 0.5f - s_.tailLength * 0.4f)) *
+                             Rx(s_.tailRaise + p_.tailLift) * Ry(p_.tailSwing));
+        part(kBirdTail, PartMesh::Box, shade(s_.bodyColor, 0.8f), 0,
+             [&] { return S(glm::vec3(s_.bodyWidth * 0.6f, s_.bodyHeight * 0.1f, s_.tailLength)); });
         for (int leg = 0; leg < 2; ++leg) {
             const float side = leg == 0 ? -1.0f : 1.0f;
-            const glm::mat4 hip = bodyFrameNoPitch() *
-                                  T(glm::vec3(side * s_.bodyWidth * 0.2f, -s_.bodyHeight * 0.3f, 0)) *
-                                  Rx(-p_.legSwing[leg]);
+            joint(kBirdHip + leg, bodyFrameNoPitch() *
+                                      T(glm::vec3(side * s_.bodyWidth * 0.2f, -s_.bodyHeight * 0.3f, 0)) *
+                                      Rx(-p_.legSwing[leg]));
             const float length = s_.legLength + s_.bodyHeight * 0.2f;
-            part(parts().limb,
-                 hip * T(glm::vec3(0, -length * 0.5f, 0)) *
-                     S(glm::vec3(s_.legThickness * 2.0f, length, s_.legThickness * 2.0f)),
-                 s_.darkColor);
-            part(parts().box,
-                 hip * T(glm::vec3(0, -length, s_.legThickness * 2.0f)) *
-                     S(glm::vec3(s_.legThickness * 4.0f, s_.legThickness, s_.legThickness * 6.0f)),
-                 s_.darkColor);
+            part(kBirdHip + leg, PartMesh::Limb, s_.darkColor, 0, [&] {
+                return T(glm::vec3(0, -length * 0.5f, 0)) *
+                       S(glm::vec3(s_.legThickness * 2.0f, length, s_.legThickness * 2.0f));
+            });
+            part(kBirdHip + leg, PartMesh::Box, s_.darkColor, 0, [&] {
+                return T(glm::vec3(0, -length, s_.legThickness * 2.0f)) *
+                       S(glm::vec3(s_.legThickness * 4.0f, s_.legThickness, s_.legThickness * 6.0f));
+            });
         }
     }
 
   private:
-    void part(const MeshData& mesh, const glm::mat4& m, glm::vec4 color, uint32_t params = 0) {
-        out_.append(mesh, world_ * m, color, params ? params : matte_);
+    const glm::mat4& joint(int index, const glm::mat4& frame) {
+        frames_[index] = frame;
+        if (joints_) joints_[index] = frame;
+        return frames_[index];
+    }
+
+    // A part on `joint`; `onJoint` is only asked for when the parts are collected.
+    template <class OnJoint>
+    void part(int joint, PartMesh mesh, glm::vec4 color, uint32_t params, OnJoint onJoint) {
+        if (!parts_) return;
+        CreaturePart p;
+        p.mesh = mesh;
+        p.joint = joint;
+        p.onJoint = onJoint();
+        p.colors[0] = p.colors[1] = p.colors[2] = color;
+        p.params = params ? params : matte_;
+        parts_->push_back(p);
     }
 
     // Body centre: up on the legs, lifted, pitched and rolled by the pose.
@@ -139,31 +186,20 @@ class Builder {
     }
 
     // The ellipsoid body, coloured per face: a lighter belly and stripes across the back.
-    void bodyShell(const glm::mat4& body) {
-        const glm::mat4 m = world_ * body * S(glm::vec3(s_.bodyWidth, s_.bodyHeight, s_.bodyLength));
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-        const std::vector<MeshVertex>& src = parts().body.vertices;
-        const glm::vec4 dark = mix(s_.bodyColor, s_.darkColor, s_.stripes);
-        for (size_t i = 0; i + 2 < src.size(); i += 3) {
-            const glm::vec3 c = (src[i].position + src[i + 1].position + src[i + 2].position) / 3.0f;
-            glm::vec4 color = s_.bodyColor;
-            if (c.y < -0.2f)
-                color = mix(s_.bodyColor, s_.accentColor, 0.8f);
-            else if (s_.stripes > 0.0f && std::fmod(c.z + 0.5f, 0.16f) < 0.055f)
-                color = dark;
-            const uint32_t packed = packColor(color);
-            for (size_t k = 0; k < 3; ++k) {
-                MeshVertex v = src[i + k];
-                v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
-                v.normal = glm::normalize(nm * v.normal);
-                v.color = packed;
-                v.params = matte_;
-                out_.vertices.push_back(v);
-            }
-        }
+    void bodyShell() {
+        if (!parts_) return;
+        CreaturePart p;
+        p.mesh = PartMesh::Body;
+        p.joint = kBody;
+        p.onJoint = S(glm::vec3(s_.bodyWidth, s_.bodyHeight, s_.bodyLength));
+        p.colors[0] = s_.bodyColor;
+        p.colors[1] = mix(s_.bodyColor, s_.accentColor, 0.8f);
+        p.colors[2] = s_.stripes > 0.0f ? mix(s_.bodyColor, s_.darkColor, s_.stripes) : s_.bodyColor;
+        p.params = matte_;
+        parts_->push_back(p);
     }
 
-    void spikes(const glm::mat4& body) {
+    void spikes() {
         for (int i = 0; i < s_.spikes; ++i) {
             const float t = s_.spikes == 1 ? 0.5f : static_cast<float>(i) / (s_.spikes - 1);
             const float z = s_.bodyLength * (0.3f - 0.6f * t);
@@ -171,10 +207,10 @@ class Builder {
                 s_.bodyHeight * 0.5f *
                 std::sqrt(std::max(0.0f, 1.0f - 4.0f * (z * z) / (s_.bodyLength * s_.bodyLength)));
             const float size = s_.bodyHeight * 0.28f * (1.0f - 0.4f * std::abs(t - 0.4f));
-            part(parts().cone,
-                 body * T(glm::vec3(0, y + size * 0.35f, z)) * Rx(-20.0f) *
-                     S(glm::vec3(size * 0.5f, size, size * 0.5f)),
-                 s_.darkColor);
+            part(kBody, PartMesh::Cone, s_.darkColor, 0, [&] {
+                return T(glm::vec3(0, y + size * 0.35f, z)) * Rx(-20.0f) *
+                       S(glm::vec3(size * 0.5f, size, size * 0.5f));
+            });
         }
     }
 
@@ -188,97 +224,101 @@ class Builder {
         const float upper = length * 0.5f, lower = length * 0.5f;
         const float thick = s_.legThickness;
         const glm::vec4 legColor = shade(s_.bodyColor, 0.88f);
-        const glm::mat4 hip = body * T(hipAt) * Rx(-p_.legSwing[leg]);
-        part(parts().limb,
-             hip * T(glm::vec3(0, -upper * 0.5f, 0)) * S(glm::vec3(thick * 1.5f, upper, thick * 1.5f)),
-             legColor);
+        const glm::mat4& hip = joint(kHip + leg, body * T(hipAt) * Rx(-p_.legSwing[leg]));
+        part(kHip + leg, PartMesh::Limb, legColor, 0, [&] {
+            return T(glm::vec3(0, -upper * 0.5f, 0)) * S(glm::vec3(thick * 1.5f, upper, thick * 1.5f));
+        });
         // Back legs bend the other way at the hock, which reads right from the side.
         const float bend = front ? p_.kneeBend[leg] : -p_.kneeBend[leg] * 0.8f;
-        const glm::mat4 knee = hip * T(glm::vec3(0, -upper, 0)) * Rx(bend);
-        part(parts().limb,
-             knee * T(glm::vec3(0, -lower * 0.5f, 0)) * S(glm::vec3(thick * 1.2f, lower, thick * 1.2f)),
-             shade(legColor, 0.92f));
-        part(parts().box,
-             knee * T(glm::vec3(0, -lower + thick * 0.3f, thick * 0.15f)) *
-                 S(glm::vec3(thick * 1.3f, thick * 0.6f, thick * 1.6f)),
-             s_.darkColor);
+        joint(kKnee + leg, hip * T(glm::vec3(0, -upper, 0)) * Rx(bend));
+        part(kKnee + leg, PartMesh::Limb, shade(legColor, 0.92f), 0, [&] {
+            return T(glm::vec3(0, -lower * 0.5f, 0)) * S(glm::vec3(thick * 1.2f, lower, thick * 1.2f));
+        });
+        part(kKnee + leg, PartMesh::Box, s_.darkColor, 0, [&] {
+            return T(glm::vec3(0, -lower + thick * 0.3f, thick * 0.15f)) *
+                   S(glm::vec3(thick * 1.3f, thick * 0.6f, thick * 1.6f));
+        });
     }
 
     glm::mat4 neckAndHead(const glm::mat4& body) {
         const float neckThick = std::min(s_.bodyWidth, s_.bodyHeight) * 0.5f;
         const glm::vec3 base(0.0f, s_.bodyHeight * 0.2f, s_.bodyLength * 0.4f);
-        const glm::mat4 neck = body * T(base) * Rx(-s_.neckRaise + p_.headPitch * 0.3f);
+        const glm::mat4& neck = joint(kNeck, body * T(base) * Rx(-s_.neckRaise + p_.headPitch * 0.3f));
         if (s_.neckLength > 0.01f)
-            part(parts().box,
-                 neck * T(glm::vec3(0, 0, s_.neckLength * 0.5f)) *
-                     S(glm::vec3(neckThick, neckThick, s_.neckLength + neckThick * 0.5f)),
-                 s_.bodyColor);
+            part(kNeck, PartMesh::Box, s_.bodyColor, 0, [&] {
+                return T(glm::vec3(0, 0, s_.neckLength * 0.5f)) *
+                       S(glm::vec3(neckThick, neckThick, s_.neckLength + neckThick * 0.5f));
+            });
         // The head stays near level whatever the neck's angle, then nods by the pose.
-        return neck * T(glm::vec3(0, 0, s_.neckLength)) * Rx(s_.neckRaise) * Ry(p_.headYaw) *
-               Rx(p_.headPitch * 0.7f) * T(glm::vec3(0, s_.headSize * 0.1f, p_.headLunge * s_.headSize));
+        return joint(kHead, neck * T(glm::vec3(0, 0, s_.neckLength)) * Rx(s_.neckRaise) * Ry(p_.headYaw) *
+                                Rx(p_.headPitch * 0.7f) *
+                                T(glm::vec3(0, s_.headSize * 0.1f, p_.headLunge * s_.headSize)));
     }
 
     void face(const glm::mat4& head) {
         const float h = s_.headSize;
-        part(parts().box, head * S(glm::vec3(h * 0.85f, h * 0.8f, h)), s_.bodyColor);
+        part(kHead, PartMesh::Box, s_.bodyColor, 0, [&] { return S(glm::vec3(h * 0.85f, h * 0.8f, h)); });
         // Snout and a jaw that opens below it.
-        const glm::mat4 snout = head * T(glm::vec3(0, -h * 0.12f, h * 0.5f + s_.snoutLength * 0.5f));
+        const glm::mat4 snout = T(glm::vec3(0, -h * 0.12f, h * 0.5f + s_.snoutLength * 0.5f));  // on the head
         if (s_.snoutLength > 0.01f) {
-            part(parts().box, snout * S(glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength)), s_.accentColor);
-            part(parts().box,
-                 snout * T(glm::vec3(0, h * 0.1f, s_.snoutLength * 0.5f)) *
-                     S(glm::vec3(h * 0.25f, h * 0.18f, h * 0.1f)),
-                 s_.darkColor, shiny_);
+            part(kHead, PartMesh::Box, s_.accentColor, 0,
+                 [&] { return snout * S(glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength)); });
+            part(kHead, PartMesh::Box, s_.darkColor, shiny_, [&] {
+                return snout * T(glm::vec3(0, h * 0.1f, s_.snoutLength * 0.5f)) *
+                       S(glm::vec3(h * 0.25f, h * 0.18f, h * 0.1f));
+            });
         }
-        const glm::mat4 jaw = head * T(glm::vec3(0, -h * 0.35f, h * 0.2f)) * Rx(p_.jawOpen * 28.0f);
-        part(parts().box,
-             jaw * T(glm::vec3(0, -h * 0.06f, (h * 0.3f + s_.snoutLength) * 0.5f)) *
-                 S(glm::vec3(h * 0.5f, h * 0.14f, h * 0.5f + s_.snoutLength * 0.8f)),
-             shade(s_.accentColor, 0.9f));
-        for (float side : {-1.0f, 1.0f}) {
-            part(parts().box,
-                 head * T(glm::vec3(side * h * 0.43f, h * 0.12f, h * 0.28f)) *
-                     S(glm::vec3(h * 0.08f, h * 0.16f, h * 0.16f)),
-                 s_.eyeColor, s_.glowingEyes ? glow_ : shiny_);
+        joint(kJaw, head * T(glm::vec3(0, -h * 0.35f, h * 0.2f)) * Rx(p_.jawOpen * 28.0f));
+        part(kJaw, PartMesh::Box, shade(s_.accentColor, 0.9f), 0, [&] {
+            return T(glm::vec3(0, -h * 0.06f, (h * 0.3f + s_.snoutLength) * 0.5f)) *
+                   S(glm::vec3(h * 0.5f, h * 0.14f, h * 0.5f + s_.snoutLength * 0.8f));
+        });
+        for (int e = 0; e < 2; ++e) {
+            const float side = e == 0 ? -1.0f : 1.0f;
+            part(kHead, PartMesh::Box, s_.eyeColor, s_.glowingEyes ? glow_ : shiny_, [&] {
+                return T(glm::vec3(side * h * 0.43f, h * 0.12f, h * 0.28f)) *
+                       S(glm::vec3(h * 0.08f, h * 0.16f, h * 0.16f));
+            });
             if (s_.earLength > 0.01f) {
-                const glm::mat4 ear = head * T(glm::vec3(side * h * 0.3f, h * 0.4f, -h * 0.15f)) *
-                                      Rz(-side * 15.0f) * Rx(-p_.earTilt);
-                part(parts().cone,
-                     ear * T(glm::vec3(0, s_.earLength * 0.5f, 0)) *
-                         S(glm::vec3(s_.earLength * 0.55f, s_.earLength, s_.earLength * 0.3f)),
-                     s_.bodyColor);
+                joint(kEar + e, head * T(glm::vec3(side * h * 0.3f, h * 0.4f, -h * 0.15f)) *
+                                    Rz(-side * 15.0f) * Rx(-p_.earTilt));
+                part(kEar + e, PartMesh::Cone, s_.bodyColor, 0, [&] {
+                    return T(glm::vec3(0, s_.earLength * 0.5f, 0)) *
+                           S(glm::vec3(s_.earLength * 0.55f, s_.earLength, s_.earLength * 0.3f));
+                });
             }
             if (s_.hornLength > 0.01f) {
                 // Two pieces curving out and forward.
-                const glm::mat4 root = head * T(glm::vec3(side * h * 0.32f, h * 0.38f, h * 0.1f)) *
-                                       Rz(-side * 35.0f) * Rx(20.0f);
+                const glm::mat4 root =
+                    T(glm::vec3(side * h * 0.32f, h * 0.38f, h * 0.1f)) * Rz(-side * 35.0f) * Rx(20.0f);
                 const float l = s_.hornLength;
-                part(parts().roundCone,
-                     root * T(glm::vec3(0, l * 0.3f, 0)) * S(glm::vec3(l * 0.32f, l * 0.6f, l * 0.32f)),
-                     glm::vec4(0.9f, 0.86f, 0.74f, 1.0f), shiny_);
-                part(parts().roundCone,
-                     root * T(glm::vec3(0, l * 0.55f, 0)) * Rz(side * 45.0f) * Rx(35.0f) *
-                         T(glm::vec3(0, l * 0.25f, 0)) * S(glm::vec3(l * 0.2f, l * 0.5f, l * 0.2f)),
-                     glm::vec4(0.9f, 0.86f, 0.74f, 1.0f), shiny_);
+                const glm::vec4 horn(0.9f, 0.86f, 0.74f, 1.0f);
+                part(kHead, PartMesh::RoundCone, horn, shiny_, [&] {
+                    return root * T(glm::vec3(0, l * 0.3f, 0)) * S(glm::vec3(l * 0.32f, l * 0.6f, l * 0.32f));
+                });
+                part(kHead, PartMesh::RoundCone, horn, shiny_, [&] {
+                    return root * T(glm::vec3(0, l * 0.55f, 0)) * Rz(side * 45.0f) * Rx(35.0f) *
+                           T(glm::vec3(0, l * 0.25f, 0)) * S(glm::vec3(l * 0.2f, l * 0.5f, l * 0.2f));
+                });
             }
             if (s_.antlers) {
                 const glm::vec4 bone(0.78f, 0.7f, 0.56f, 1.0f);
                 const glm::mat4 root =
-                    head * T(glm::vec3(side * h * 0.22f, h * 0.4f, -h * 0.05f)) * Rz(-side * 25.0f);
-                part(parts().box,
-                     root * T(glm::vec3(0, h * 0.6f, 0)) * S(glm::vec3(h * 0.07f, h * 1.2f, h * 0.07f)),
-                     bone);
+                    T(glm::vec3(side * h * 0.22f, h * 0.4f, -h * 0.05f)) * Rz(-side * 25.0f);
+                part(kHead, PartMesh::Box, bone, 0, [&] {
+                    return root * T(glm::vec3(0, h * 0.6f, 0)) * S(glm::vec3(h * 0.07f, h * 1.2f, h * 0.07f));
+                });
                 for (int tine = 0; tine < 2; ++tine)
-                    part(parts().box,
-                         root * T(glm::vec3(0, h * (0.55f + 0.45f * tine), 0)) * Rx(-50.0f) *
-                             T(glm::vec3(0, h * 0.25f, 0)) * S(glm::vec3(h * 0.06f, h * 0.5f, h * 0.06f)),
-                         bone);
+                    part(kHead, PartMesh::Box, bone, 0, [&] {
+                        return root * T(glm::vec3(0, h * (0.55f + 0.45f * tine), 0)) * Rx(-50.0f) *
+                               T(glm::vec3(0, h * 0.25f, 0)) * S(glm::vec3(h * 0.06f, h * 0.5f, h * 0.06f));
+                    });
             }
             if (s_.tusks)
-                part(parts().cone,
-                     snout * T(glm::vec3(side * h * 0.28f, -h * 0.05f, s_.snoutLength * 0.3f)) * Rx(-30.0f) *
-                         S(glm::vec3(h * 0.08f, h * 0.35f, h * 0.08f)),
-                     glm::vec4(0.95f, 0.93f, 0.85f, 1.0f), shiny_);
+                part(kHead, PartMesh::Cone, glm::vec4(0.95f, 0.93f, 0.85f, 1.0f), shiny_, [&] {
+                    return snout * T(glm::vec3(side * h * 0.28f, -h * 0.05f, s_.snoutLength * 0.3f)) *
+                           Rx(-30.0f) * S(glm::vec3(h * 0.08f, h * 0.35f, h * 0.08f));
+                });
         }
     }
 
@@ -287,33 +327,90 @@ class Builder {
         const float thick = std::max(s_.legThickness * 0.7f, s_.tailLength * 0.16f);
         const float half = s_.tailLength * 0.5f;
         // The tail grows backward (-Z): a positive angle about X lifts it.
-        const glm::mat4 root = body * T(glm::vec3(0, s_.bodyHeight * 0.25f, -s_.bodyLength * 0.47f)) *
-                               Ry(p_.tailSwing) * Rx(s_.tailRaise + p_.tailLift);
-        part(parts().box, root * T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick, thick, half)),
-             s_.bodyColor);
-        const glm::mat4 tip =
-            root * T(glm::vec3(0, 0, -half)) * Ry(p_.tailSwing * 0.8f) * Rx(p_.tailLift * 0.3f);
-        part(parts().box,
-             tip * T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick * 0.85f, thick * 0.85f, half)),
-             mix(s_.bodyColor, s_.accentColor, 0.6f));
+        const glm::mat4& root =
+            joint(kTailRoot, body * T(glm::vec3(0, s_.bodyHeight * 0.25f, -s_.bodyLength * 0.47f)) *
+                                 Ry(p_.tailSwing) * Rx(s_.tailRaise + p_.tailLift));
+        part(kTailRoot, PartMesh::Box, s_.bodyColor, 0,
+             [&] { return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick, thick, half)); });
+        joint(kTailTip, root * T(glm::vec3(0, 0, -half)) * Ry(p_.tailSwing * 0.8f) * Rx(p_.tailLift * 0.3f));
+        part(kTailTip, PartMesh::Box, mix(s_.bodyColor, s_.accentColor, 0.6f), 0, [&] {
+            return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick * 0.85f, thick * 0.85f, half));
+        });
     }
 
     const CreatureShape& s_;
     const CreaturePose& p_;
-    const glm::mat4& world_;
-    MeshData& out_;
+    std::vector<CreaturePart>* parts_;
+    glm::mat4* joints_;
+    glm::mat4 frames_[kJoints];
     uint32_t matte_, shiny_, glow_;
 };
 
-}  // namespace
-
-void build(const CreatureShape& shape, const CreaturePose& pose, const glm::mat4& objectToWorld,
-           MeshData& out) {
-    Builder b(shape, pose, objectToWorld, out);
+void run(Builder& b, const CreatureShape& shape) {
     if (shape.plan == BodyPlan::Bird)
         b.bird();
     else
         b.quadruped();
+}
+
+}  // namespace
+
+const MeshData& partMesh(PartMesh mesh) {
+    return meshes().meshes[static_cast<int>(mesh)];
+}
+
+void parts(const CreatureShape& shape, std::vector<CreaturePart>& out) {
+    const CreaturePose rest{};
+    Builder b(shape, rest, &out, nullptr);
+    run(b, shape);
+}
+
+void joints(const CreatureShape& shape, const CreaturePose& pose, glm::mat4 (&out)[kJoints]) {
+    Builder b(shape, pose, nullptr, out);
+    run(b, shape);
+}
+
+std::vector<MeshData> bodyOnJoints(const CreatureShape& shape) {
+    std::vector<CreaturePart> list;
+    parts(shape, list);
+    std::vector<MeshData> out(kJoints);
+    for (const CreaturePart& p : list) {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.onJoint)));
+        const uint32_t colors[3] = {packColor(p.colors[0]), packColor(p.colors[1]), packColor(p.colors[2])};
+        for (const MeshVertex& v : partMesh(p.mesh).vertices) {
+            MeshVertex o = v;
+            o.position = glm::vec3(p.onJoint * glm::vec4(v.position, 1.0f));
+            o.normal = glm::normalize(normalMatrix * v.normal);
+            o.color = colors[p.mesh == PartMesh::Body ? std::min(v.color, 2u) : 0u];
+            o.params = p.params;
+            out[static_cast<size_t>(p.joint)].vertices.push_back(o);
+        }
+    }
+    return out;
+}
+
+unsigned long long shapeKey(const CreatureShape& s) {
+    unsigned long long h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const float numbers[] = {s.bodyLength, s.bodyHeight, s.bodyWidth,  s.legLength,   s.legThickness,
+                             s.neckLength, s.neckRaise,  s.headSize,   s.snoutLength, s.tailLength,
+                             s.tailRaise,  s.earLength,  s.hornLength, s.stripes,     s.wingSpan};
+    mix(numbers, sizeof(numbers));
+    const int flags[] = {static_cast<int>(s.plan), s.spikes, s.antlers, s.tusks, s.glowingEyes};
+    mix(flags, sizeof(flags));
+    for (const glm::vec4& c : {s.bodyColor, s.accentColor, s.darkColor, s.eyeColor}) mix(&c, sizeof(c));
+    return h;
+}
+
+void build(const CreatureShape& shape, const CreaturePose& pose, const glm::mat4& objectToWorld,
+           MeshData& out) {
+    glm::mat4 frames[kJoints];
+    joints(shape, pose, frames);
+    const std::vector<MeshData> body = bodyOnJoints(shape);
+    for (int j = 0; j < kJoints; ++j) out.append(body[static_cast<size_t>(j)], objectToWorld * frames[j]);
 }
 
 }  // namespace vel::creatures

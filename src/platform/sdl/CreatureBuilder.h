@@ -1,8 +1,15 @@
 #pragma once
-// Builds the low-poly body of a creature in a pose: body, neck, head with snout, jaw, eyes and
-// ears, two-part legs with hooves, tail, and by kind horns, antlers, tusks, back spikes or wings.
-// The triangles come out already placed in the world, ready for the frame's batch.
+// The low-poly body of a creature: body, neck, head with snout, jaw, eyes and ears, two-part legs
+// with hooves, tail, and by kind horns, antlers, tusks, back spikes or wings.
+//
+// A body is a set of rigid parts (scaled primitives), each fixed to one joint (body, hips, knees,
+// neck, head, jaw, ears, tail). Which parts there are and where they sit on their joints depends
+// on the shape alone; a pose only moves the joints. So the renderer keeps the parts on the GPU and
+// hands it just the joints each frame.
+#include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/sdl/CreaturePose.h"
 #include "platform/sdl/CreatureShape.h"
@@ -10,7 +17,37 @@
 
 namespace vel::creatures {
 
-// Appends the creature to `out`, placed by `objectToWorld` (origin between the feet, facing +Z).
+constexpr int kJoints = 16;
+
+// The primitive meshes parts are made of.
+enum class PartMesh { Box, Body, Ball, Cone, RoundCone, Limb, Count };
+constexpr int kPartMeshes = static_cast<int>(PartMesh::Count);
+
+// The mesh of a part kind. The body's faces carry a class in their colour's red byte: 0 the
+// body colour, 1 the belly, 2 a stripe (see CreaturePart::colors).
+const MeshData& partMesh(PartMesh mesh);
+
+struct CreaturePart {
+    PartMesh mesh = PartMesh::Box;
+    int joint = 0;
+    glm::mat4 onJoint{1.0f};  // part to joint
+    glm::vec4 colors[3];      // by face class; all three the same but on the body
+    uint32_t params = 0;
+};
+
+// The creature's parts; the same for every pose.
+void parts(const CreatureShape& shape, std::vector<CreaturePart>& out);
+// Where each joint is in the pose, relative to the creature (origin between the feet, facing +Z).
+// Joints are rigid: rotation and translation, no scale.
+void joints(const CreatureShape& shape, const CreaturePose& pose, glm::mat4 (&out)[kJoints]);
+
+// The whole body at rest, one mesh per joint, each part placed on its joint and coloured: the
+// body the renderer keeps on the GPU and moves by the joints.
+std::vector<MeshData> bodyOnJoints(const CreatureShape& shape);
+// Equal for shapes that draw the same body (same proportions, colours and features).
+unsigned long long shapeKey(const CreatureShape& shape);
+
+// Appends the creature's triangles to `out`, placed by `objectToWorld`.
 void build(const CreatureShape& shape, const CreaturePose& pose, const glm::mat4& objectToWorld,
            MeshData& out);
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <glm/gtc/packing.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 
 #include "platform/Engine.h"
@@ -53,27 +55,6 @@ bool materialSurface(const Material& m, SurfaceParams& out) {
 
 }  // namespace
 
-ViewVolume ViewVolume::of(const glm::mat4& m) {
-    ViewVolume v;
-    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    const glm::vec4 w = row(3);
-    for (int axis = 0; axis < 3; ++axis) {
-        v.planes[axis * 2] = w + row(axis);
-        v.planes[axis * 2 + 1] = w - row(axis);
-    }
-    for (glm::vec4& p : v.planes) {
-        const float length = glm::length(glm::vec3(p));
-        if (length > 0.0f) p /= length;
-    }
-    return v;
-}
-
-bool ViewVolume::touches(glm::vec3 c, float radius) const {
-    for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
-    return true;
-}
-
 bool FrameWorld::seen(glm::vec3 centre, float radius) const {
     if (!views_ || views_->empty()) return true;
     for (const ViewVolume& v : *views_)
@@ -89,18 +70,37 @@ float FrameWorld::meshRadius(const MeshData& mesh) {
     return meshRadii_[&mesh] = r;
 }
 
+size_t FrameWorld::triangleCount() const {
+    return triangles_;
+}
+
+void FrameWorld::addMesh(const MeshData& mesh, const glm::mat4& m, glm::vec4 tint, const uint32_t* params) {
+    auto [it, added] = batchOf_.emplace(&mesh, batches_.size());
+    if (added) batches_.push_back(MeshBatch{&mesh, {}});
+    MeshInstance inst;
+    for (int r = 0; r < 3; ++r) inst.rows[r] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (int c = 0; c < 3; ++c) inst.normalColumns[c] = normals[c];
+    inst.tint = tint;
+    if (params) inst.params = *params, inst.ownSurface = 1.0f;
+    batches_[it->second].instances.push_back(inst);
+    triangles_ += mesh.triangleCount();
+}
+
 void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views) {
     ++frame_;
     views_ = &views;
-    triangles_.clear();
+    for (MeshBatch& b : batches_) b.instances.clear();
+    triangles_ = 0;
+    drawn_.clear();
     shadows_.clear();
     creatures_ = meshes_ = culled_ = 0;
     collectLook(engine);
     collectTerrains(engine);
     const float dt = engine.time().deltaTime;
 
-    for (MeshRenderer* r : engine.findComponents<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || r->mesh == "terrain") continue;  // terrain: drawn from its collider
+    for (MeshRenderer* r : engine.enabledComponents<MeshRenderer>()) {
+        if (r->mesh == "terrain") continue;  // terrain: drawn from its collider
         Object& o = r->object();
         if (StaticMeshes::isCreature(r->mesh)) {
             addCreature(*r, tracked_[o.id()], dt);
@@ -116,10 +116,12 @@ void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views) {
         const Material* material = r->currentMaterial();
         const glm::vec4 tint = material ? material->color : glm::vec4(1.0f);
         SurfaceParams surface;
-        if (material && materialSurface(*material, surface))
-            triangles_.append(mesh, m, tint, surface.packed());
-        else
-            triangles_.append(mesh, m, tint);
+        if (material && materialSurface(*material, surface)) {
+            const uint32_t packed = surface.packed();
+            addMesh(mesh, m, tint, &packed);
+        } else {
+            addMesh(mesh, m, tint, nullptr);
+        }
         ++meshes_;
         if (r->castShadows && (r->mesh == "capsule" || r->mesh == "sphere")) {
             addShadow(o.transform().position() - glm::vec3(0, r->mesh == "capsule" ? s.y : s.y * 0.5f, 0),
@@ -127,8 +129,16 @@ void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views) {
         }
     }
     // Forget creatures that are gone.
-    for (auto it = tracked_.begin(); it != tracked_.end();)
-        it = it->second.seenFrame + 2 < frame_ ? tracked_.erase(it) : std::next(it);
+    for (auto it = tracked_.begin(); it != tracked_.end();) {
+        if (it->second.seenFrame + 2 < frame_) {
+            freeSlots_.push_back(it->second.slot);
+            it = tracked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(drawn_.begin(), drawn_.end(),
+              [](const CreatureDraw& a, const CreatureDraw& b) { return a.shapeKey < b.shapeKey; });
 }
 
 void FrameWorld::collectLook(Engine& engine) {
@@ -141,14 +151,17 @@ void FrameWorld::collectLook(Engine& engine) {
         if (!sun->isActiveAndEnabled()) sun = nullptr, sunSetButOff = true;
     }
     bool anyLight = false;
-    if (!sun && !sunSetButOff)
-        for (const Light* l : engine.findComponents<Light>()) {
+    if (!sun && !sunSetButOff) {
+        for (const Light* l : engine.enabledComponents<Light>()) {
             anyLight = true;
-            if (l->type == LightType::Directional && l->isActiveAndEnabled()) {
+            if (l->type == LightType::Directional) {
                 sun = l;
                 break;
             }
         }
+        // Lights that are all switched off still mean a dark scene; only then is the scene searched.
+        if (!anyLight) anyLight = engine.findComponent<Light>() != nullptr;
+    }
     if (sun) {
         look_.sunDirection = -glm::normalize(sun->transform().forward());
         look_.sunColor = glm::vec3(sun->color) * std::max(sun->intensity, 0.0f);
@@ -172,8 +185,7 @@ void FrameWorld::collectLook(Engine& engine) {
 
 void FrameWorld::collectTerrains(Engine& engine) {
     terrains_.clear();
-    for (const TerrainCollider* t : engine.findComponents<TerrainCollider>()) {
-        if (!t->isActiveAndEnabled()) continue;
+    for (const TerrainCollider* t : engine.enabledComponents<TerrainCollider>()) {
         TerrainDraw draw;
         draw.collider = t;
         if (const MeshRenderer* look = t->getComponent<MeshRenderer>(); look && look->mesh == "terrain") {
@@ -290,17 +302,47 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
         tracked.name = o.name();
         tracked.mesh = r.mesh;
         tracked.shape = CreatureShape::make(CreatureShape::planForMesh(r.mesh), o.name(), material);
+        std::vector<creatures::CreaturePart> parts;
+        creatures::parts(tracked.shape, parts);
+        tracked.triangles = 0;
+        for (const creatures::CreaturePart& p : parts)
+            tracked.triangles += creatures::partMesh(p.mesh).triangleCount();
+        tracked.shapeKey = creatures::shapeKey(tracked.shape);
+    }
+    if (tracked.slot < 0) {
+        if (!freeSlots_.empty()) {
+            tracked.slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            tracked.slot = slotCount_++;
+            worlds_.resize(static_cast<size_t>(slotCount_) * 3, glm::vec4(0.0f));
+            joints_.resize(static_cast<size_t>(slotCount_) * creatures::kJoints * 8, 0);
+        }
     }
     const glm::vec3 scale = tr.lossyScale();
     const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 0.01f});
     const std::vector<MotionSample> motion =
         motionOf(o, tracked, size, dt);  // keeps the stride going out of sight
-    if (!seen(position + tr.up() * (tracked.shape.hipHeight() * size),
-              tracked.shape.radius() * size * 1.2f)) {
+    const glm::vec3 centre = position + tr.up() * (tracked.shape.hipHeight() * size);
+    const float reach = tracked.shape.radius() * size * 1.2f;
+    if (!seen(centre, reach)) {
         ++culled_;
         return;
     }
-    creatures::build(tracked.shape, CreaturePose::blend(motion), tr.localToWorld(), triangles_);
+    drawn_.push_back({tracked.shapeKey, &tracked.shape, tracked.slot, glm::vec4(centre, reach)});
+    glm::mat4 frames[creatures::kJoints];
+    creatures::joints(tracked.shape, CreaturePose::blend(motion), frames);
+    const glm::mat4 world = tr.localToWorld();
+    const size_t slot = static_cast<size_t>(tracked.slot);
+    for (int r = 0; r < 3; ++r)
+        worlds_[slot * 3 + r] = glm::vec4(world[0][r], world[1][r], world[2][r], world[3][r]);
+    uint16_t* out = &joints_[slot * creatures::kJoints * 8];
+    for (const glm::mat4& f : frames) {
+        const glm::quat q = glm::quat_cast(glm::mat3(f));
+        const float values[8] = {q.x, q.y, q.z, q.w, f[3][0], f[3][1], f[3][2], 0.0f};
+        for (float v : values) *out++ = glm::packHalf1x16(v);
+    }
+    triangles_ += tracked.triangles;
     ++creatures_;
     if (r.castShadows)
         addShadow(position, std::max(tracked.shape.bodyLength, tracked.shape.bodyWidth * 2.0f) * 0.65f * size,
@@ -338,12 +380,7 @@ void FrameWorld::addShadow(glm::vec3 at, float radius, float strength) {
     const glm::vec3 ahead = glm::cross(side, n);
     const glm::vec3 centre(at.x, ground, at.z);
     const glm::vec3 lift = n * 0.04f;
-    auto corner = [&](float u, float v) {
-        return ShadowVertex{centre + lift + side * (u * radius) + ahead * (v * radius),
-                            glm::vec3(u, v, darkness)};
-    };
-    const ShadowVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
-    shadows_.insert(shadows_.end(), {a, b, c, a, c, d});
+    shadows_.push_back({centre + lift, side * radius, ahead * radius, darkness});
 }
 
 }  // namespace vel

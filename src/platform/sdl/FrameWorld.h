@@ -1,7 +1,8 @@
 #pragma once
 // Everything the renderer draws in one frame, read from the engine's objects without touching
-// the GPU: the world's triangles (every MeshRenderer, creatures posed from their animation),
-// the blob shadows under creatures, the terrains to draw, and the scene's light, fog and sky.
+// the GPU: the rigid meshes as placed copies of the few mesh kinds, the creatures as their joints
+// (their parts stay the same from frame to frame), the blob shadows under creatures, the terrains
+// to draw, and the scene's light, fog and sky. Nothing is turned into triangles here.
 //
 // Creature poses come from the object's Animation (its playing states' clip names, times,
 // weights and layers) or Animator (current and next state), found on the object or above it.
@@ -12,6 +13,7 @@
 // of its own) and a shader name containing "Unlit" change how it takes light. Pictures
 // (Material::texture) are not drawn on meshes. A terrain's "terrain" MeshRenderer gives the
 // grass its colour, and disabling it hides the ground.
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -19,10 +21,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/CreatureBuilder.h"
 #include "platform/sdl/CreaturePose.h"
 #include "platform/sdl/CreatureShape.h"
 #include "platform/sdl/MeshData.h"
 #include "platform/sdl/TerrainMesh.h"
+#include "platform/sdl/ViewVolume.h"
 
 namespace vel {
 
@@ -45,10 +49,36 @@ struct WorldLook {
     float skyRotation = 0.0f;  // the sky material's "_Rotation", degrees
 };
 
-// A corner of a blob shadow: world position, then -1..1 across the blob and its darkness.
-struct ShadowVertex {
-    glm::vec3 position;
-    glm::vec3 corner;
+// A blob shadow on the ground: its middle, its two half axes along the ground, how dark it is.
+struct ShadowBlob {
+    glm::vec3 centre;
+    glm::vec3 side;
+    glm::vec3 ahead;
+    float darkness;
+};
+
+// One placed copy of a rigid mesh: object to world (the matrix's top three rows), the normals'
+// matrix (columns), the material tint, and the material's surface when it sets one.
+struct MeshInstance {
+    glm::vec4 rows[3];
+    glm::vec3 normalColumns[3];
+    glm::vec4 tint;
+    uint32_t params = 0;
+    float ownSurface = 0.0f;  // 1: params replace the mesh's own surface
+};
+
+struct MeshBatch {
+    const MeshData* mesh = nullptr;
+    std::vector<MeshInstance> instances;
+};
+
+// A creature drawn this frame: its body (built once per distinct shape, keyed by `shapeKey`), its
+// slot in the frame's joint and placement tables, and the sphere around it.
+struct CreatureDraw {
+    unsigned long long shapeKey = 0;
+    const CreatureShape* shape = nullptr;
+    int slot = 0;
+    glm::vec4 bounds{0.0f};  // centre, radius
 };
 
 struct TerrainDraw {
@@ -57,21 +87,20 @@ struct TerrainDraw {
     glm::vec4 grass = terrain::kGrassColor;  // the terrain's material colour, when it has one
 };
 
-// What one view can see: its six clip planes, pointing inward.
-struct ViewVolume {
-    glm::vec4 planes[6];
-    static ViewVolume of(const glm::mat4& viewProjection);
-    bool touches(glm::vec3 centre, float radius) const;
-};
-
 class FrameWorld {
   public:
     // Reads the engine's active objects; creature gaits advance by the frame's game time (also
     // for creatures out of sight). Objects no view touches are left out; no views: nothing is.
     void collect(Engine& engine, const std::vector<ViewVolume>& views = {});
 
-    const MeshData& triangles() const { return triangles_; }
-    const std::vector<ShadowVertex>& shadows() const { return shadows_; }
+    const std::vector<MeshBatch>& meshes() const { return batches_; }
+    const std::vector<ShadowBlob>& shadows() const { return shadows_; }
+    // The creatures drawn, sorted by shape, and per slot: three rows of object to world, and
+    // kJoints joints of two half-float texels each: rotation (x, y, z, w), then position.
+    const std::vector<CreatureDraw>& creatures() const { return drawn_; }
+    const std::vector<glm::vec4>& creatureWorlds() const { return worlds_; }
+    const std::vector<uint16_t>& creatureJoints() const { return joints_; }
+    size_t triangleCount() const;  // what this frame draws, terrain aside
     const std::vector<TerrainDraw>& terrains() const { return terrains_; }
     const WorldLook& look() const { return look_; }
     int creatureCount() const { return creatures_; }  // drawn
@@ -91,6 +120,9 @@ class FrameWorld {
         std::string name;
         std::string mesh;
         CreatureShape shape;
+        size_t triangles = 0;  // of all its parts
+        unsigned long long shapeKey = 0;
+        int slot = -1;
     };
 
     void collectLook(Engine& engine);
@@ -102,8 +134,18 @@ class FrameWorld {
     void addShadow(glm::vec3 at, float radius, float strength);
     bool groundUnder(glm::vec3 at, float& height, glm::vec3& normal) const;
 
-    MeshData triangles_;
-    std::vector<ShadowVertex> shadows_;
+    void addMesh(const MeshData& mesh, const glm::mat4& objectToWorld, glm::vec4 tint,
+                 const uint32_t* params);
+
+    std::vector<MeshBatch> batches_;
+    std::unordered_map<const MeshData*, size_t> batchOf_;
+    std::vector<CreatureDraw> drawn_;
+    size_t triangles_ = 0;
+    std::vector<int> freeSlots_;
+    int slotCount_ = 0;
+    std::vector<glm::vec4> worlds_;
+    std::vector<uint16_t> joints_;
+    std::vector<ShadowBlob> shadows_;
     std::vector<TerrainDraw> terrains_;
     WorldLook look_;
     int creatures_ = 0;

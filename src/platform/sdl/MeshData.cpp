@@ -66,6 +66,47 @@ void MeshData::append(const MeshData& other, const glm::mat4& m, glm::vec4 tint,
     for (size_t i = start; i < vertices.size(); ++i) vertices[i].params = params;
 }
 
+IndexedMesh IndexedMesh::of(const MeshData& mesh) {
+    IndexedMesh out;
+    struct Corner {
+        uint32_t any = 0;            // some vertex at this place
+        std::vector<uint32_t> free;  // copies here that end no face yet
+    };
+    std::vector<std::pair<glm::vec3, Corner>> places;
+    auto placeOf = [&](glm::vec3 p) -> Corner& {
+        for (auto& [at, corner] : places)
+            if (at == p) return corner;
+        places.emplace_back(p, Corner{});
+        Corner& c = places.back().second;
+        c.any = static_cast<uint32_t>(out.vertices.size());
+        out.vertices.push_back({p, glm::vec3(0, 1, 0), 0u, 0u});
+        c.free.push_back(c.any);
+        return c;
+    };
+    for (size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
+        const MeshVertex* face = &mesh.vertices[i];
+        // End the face on a corner with a copy no other face ends on; turn the corners to keep
+        // the winding. Failing that, add a copy of the last corner.
+        int last = -1;
+        for (int k = 0; k < 3 && last < 0; ++k)
+            if (!placeOf(face[(k + 2) % 3].position).free.empty()) last = (k + 2) % 3;
+        if (last < 0) {
+            last = 2;
+            Corner& c = placeOf(face[2].position);
+            c.free.push_back(static_cast<uint32_t>(out.vertices.size()));
+            out.vertices.push_back(face[2]);
+        }
+        Corner& end = placeOf(face[last].position);
+        const uint32_t ending = end.free.back();
+        end.free.pop_back();
+        out.vertices[ending] = face[last];
+        out.indices.push_back(placeOf(face[(last + 1) % 3].position).any);
+        out.indices.push_back(placeOf(face[(last + 2) % 3].position).any);
+        out.indices.push_back(ending);
+    }
+    return out;
+}
+
 void MeshData::bounds(glm::vec3& lo, glm::vec3& hi) const {
     if (vertices.empty()) {
         lo = hi = glm::vec3(0.0f);

@@ -50,4 +50,14 @@ struct MeshData {
     void bounds(glm::vec3& min, glm::vec3& max) const;
 };
 
+// A flat-shaded mesh with shared vertices: each face takes its normal, colour and surface from
+// its last vertex, so a vertex that ends one face can still start or middle others. Drawn with
+// flat interpolation it looks exactly like the MeshData it came from, at about a third of the
+// vertices to transform.
+struct IndexedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    static IndexedMesh of(const MeshData& mesh);
+};
+
 }  // namespace vel

@@ -106,8 +106,7 @@ class MinimapPass : public OverlayPass {
 
     void drawUi(Engine& engine, ImDrawList& list, int width, int height) override {
         const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-        for (MiniMap* map : engine.findComponents<MiniMap>()) {
-            if (!map->isActiveAndEnabled()) continue;
+        for (MiniMap* map : engine.enabledComponents<MiniMap>()) {
             if (const UiRect* rect = map->getComponent<UiRect>(); rect && !rect->visible()) continue;
             drawMap(engine, *map, list, screen);
         }
@@ -127,8 +126,7 @@ class MinimapPass : public OverlayPass {
         list.PushClipRect(a0, a1, true);
         if (!cameraDraws) {
             list.AddRectFilled(a0, a1, IM_COL32(22, 34, 24, 235));
-            for (TerrainCollider* t : engine.findComponents<TerrainCollider>()) {
-                if (!t->isActiveAndEnabled()) continue;
+            for (TerrainCollider* t : engine.enabledComponents<TerrainCollider>()) {
                 const GroundPicture& g = groundOf(*t);
                 if (!g.texture.id) continue;
                 // The picture's corners where the map shows them (it turns with a turning map).
@@ -141,8 +139,8 @@ class MinimapPass : public OverlayPass {
             }
         }
         const Object* target = map.target.get();
-        for (MiniMapItem* item : engine.findComponents<MiniMapItem>()) {
-            if (!item->visible || !item->isActiveAndEnabled() || &item->object() == target) continue;
+        for (MiniMapItem* item : engine.enabledComponents<MiniMapItem>()) {
+            if (!item->visible || &item->object() == target) continue;
             drawItem(list, view, *item, scale);
         }
         if (target) drawTarget(list, view, *target, target->getComponent<MiniMapItem>(), scale);

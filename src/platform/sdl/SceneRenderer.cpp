@@ -13,6 +13,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/FrameWorld.h"
+#include "platform/sdl/GlMeshLayout.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/Shaders.h"
 #include "platform/sdl/TerrainMesh.h"
@@ -24,41 +25,30 @@ namespace {
 const glm::vec3 kZenith(0.22f, 0.42f, 0.78f);
 const glm::vec3 kHorizon(0.72f, 0.82f, 0.92f);
 const glm::vec3 kGround(0.36f, 0.36f, 0.33f);
+// Faces wound outward, seen through the game's left-handed view, turn clockwise on screen.
+const GLenum kFrontFace = GL_CW;
 
-// A vertex buffer with its layout, for MeshVertex or ShadowVertex data.
+// A vertex buffer of MeshVertex data with its layout, and maybe an index list.
 struct GpuBuffer {
-    GLuint vao = 0, vbo = 0;
-    GLsizei count = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0, indexCount = 0;
 
     void create(bool meshLayout) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        if (meshLayout) {
-            const GLsizei stride = sizeof(MeshVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, params)));
-        } else {
-            const GLsizei stride = sizeof(ShadowVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(ShadowVertex, corner)));
-        }
+        if (meshLayout) describeMeshVertices();
         glBindVertexArray(0);
+    }
+    void uploadIndices(const std::vector<uint32_t>& indices) {
+        glBindVertexArray(vao);
+        if (!ebo) glGenBuffers(1, &ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        indexCount = static_cast<GLsizei>(indices.size());
     }
     void upload(const void* data, size_t bytes, size_t vertices, GLenum usage) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -68,27 +58,207 @@ struct GpuBuffer {
     void draw() const {
         if (!count) return;
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        if (indexCount)
+            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(GL_TRIANGLES, 0, count);
     }
     void destroy() {
         if (vbo) glDeleteBuffers(1, &vbo);
+        if (ebo) glDeleteBuffers(1, &ebo);
         if (vao) glDeleteVertexArrays(1, &vao);
-        vao = vbo = 0;
-        count = 0;
+        vao = vbo = ebo = 0;
+        count = indexCount = 0;
     }
 };
 
+// One terrain's tiles on the GPU, every level of each, and their bounds for culling.
 struct CachedTerrain {
-    GpuBuffer buffer;
+    terrain::TerrainTiles tiles;  // bounds only: the vertex and index lists are handed over
+    std::vector<GpuBuffer> buffers;
+    std::vector<size_t> triangles;
     long long usedFrame = 0;
-    size_t triangles = 0;
+
+    void build(const TerrainDraw& t) {
+        tiles = terrain::buildTiles(*t.collider, t.grass);
+        buffers.resize(tiles.tiles.size());
+        triangles.resize(tiles.tiles.size());
+        for (size_t i = 0; i < tiles.tiles.size(); ++i) {
+            terrain::TerrainTile& tile = tiles.tiles[i];
+            buffers[i].create(true);
+            buffers[i].upload(tile.vertices.data(), tile.vertices.size() * sizeof(MeshVertex),
+                              tile.vertices.size(), GL_STATIC_DRAW);
+            buffers[i].uploadIndices(tile.indices);
+            triangles[i] = tile.triangleCount();
+            tile = {};
+        }
+    }
+    void destroy() {
+        for (GpuBuffer& b : buffers) b.destroy();
+        buffers.clear();
+    }
+};
+
+// Per-copy attributes, read once per instance, at `offset` in `buffer`.
+void instanceFloats(GLuint location, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                    size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, normalized, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+// A MeshInstance: rows, normal columns, tint and surface.
+void meshInstanceLayout(GLuint buffer, size_t base) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(MeshInstance);
+    for (GLuint r = 0; r < 3; ++r)
+        instanceFloats(4 + r, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, rows) + r * 16);
+    for (GLuint c = 0; c < 3; ++c)
+        instanceFloats(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                       base + offsetof(MeshInstance, normalColumns) + c * 12);
+    instanceFloats(10, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, tint));
+    instanceFloats(11, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(MeshInstance, params));
+    instanceFloats(12, 1, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, ownSurface));
+}
+
+// A creature body on the GPU: every joint's share of vertices and the joint each belongs to.
+struct BodyVertex {
+    MeshVertex vertex;
+    uint32_t joint;
+};
+
+struct CachedBody {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    long long usedFrame = 0;
+
+    void build(const CreatureShape& shape, GLuint slots) {
+        std::vector<BodyVertex> vertices;
+        std::vector<uint32_t> indices;
+        const std::vector<MeshData> byJoint = creatures::bodyOnJoints(shape);
+        for (size_t j = 0; j < byJoint.size(); ++j) {
+            const IndexedMesh shared = IndexedMesh::of(byJoint[j]);
+            const uint32_t base = static_cast<uint32_t>(vertices.size());
+            for (const MeshVertex& v : shared.vertices)
+                vertices.push_back({v, static_cast<uint32_t>(j)});
+            for (uint32_t i : shared.indices) indices.push_back(base + i);
+        }
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BodyVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(BodyVertex);
+        describeMeshVertices(stride);
+        glEnableVertexAttribArray(4);
+        glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride,
+                               reinterpret_cast<void*>(offsetof(BodyVertex, joint)));
+        glBindBuffer(GL_ARRAY_BUFFER, slots);
+        glEnableVertexAttribArray(5);
+        glVertexAttribDivisor(5, 1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        indexCount = static_cast<GLsizei>(indices.size());
+    }
+    // Draws `copies` creatures whose slots start at `first` in the bound slot buffer.
+    void draw(GLuint slots, size_t first, GLsizei copies) const {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slots);
+        glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, sizeof(uint32_t),
+                               reinterpret_cast<void*>(first * sizeof(uint32_t)));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, copies);
+    }
+    void destroy() {
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ebo) glDeleteBuffers(1, &ebo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        vao = vbo = ebo = 0;
+    }
+};
+
+// A mesh whose copies are drawn in one call: its vertices, and the buffer of per-copy data.
+struct InstancedMesh {
+    GpuBuffer vertices;
+    GLuint instances = 0;
+    GLsizei copies = 0;
+
+    void create(const MeshData& mesh) {
+        const IndexedMesh shared = IndexedMesh::of(mesh);
+        vertices.create(true);
+        vertices.upload(shared.vertices.data(), shared.vertices.size() * sizeof(MeshVertex),
+                        shared.vertices.size(), GL_STATIC_DRAW);
+        vertices.uploadIndices(shared.indices);
+        glGenBuffers(1, &instances);
+    }
+    void draw() const {
+        if (!copies || !vertices.indexCount) return;
+        glBindVertexArray(vertices.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, vertices.indexCount, GL_UNSIGNED_INT, nullptr, copies);
+    }
+    void destroy() {
+        vertices.destroy();
+        if (instances) glDeleteBuffers(1, &instances);
+        instances = 0;
+        copies = 0;
+    }
+};
+
+// A float texture read texel by texel, 1024 texels a row, grown as needed.
+struct DataTexture {
+    static constexpr int kWidth = 1024;
+    GLuint id = 0;
+    int rows = 0;
+
+    // Uploads `texels` texels of four `type` values each (RGBA32F for floats, RGBA16F for halves).
+    size_t upload(const void* data, size_t texels, GLenum internal, GLenum type, size_t texelBytes) {
+        if (!id) glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        const int needed = std::max(1, static_cast<int>((texels + kWidth - 1) / kWidth));
+        if (needed > rows) {
+            rows = needed;
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), kWidth, rows, 0, GL_RGBA, type,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        const int full = static_cast<int>(texels / kWidth), rest = static_cast<int>(texels % kWidth);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        if (full) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, full, GL_RGBA, type, bytes);
+        if (rest)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, rest, 1, GL_RGBA, type,
+                            bytes + static_cast<size_t>(full) * kWidth * texelBytes);
+        return texels * texelBytes;
+    }
+    void destroy() {
+        if (id) glDeleteTextures(1, &id);
+        id = 0;
+        rows = 0;
+    }
 };
 
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram lit, sky, shadow;
-    GpuBuffer world, shadows;
+    GlProgram lit, meshProgram, bodyProgram, sky, shadow;
+    std::unordered_map<const MeshData*, InstancedMesh> meshes;
+    GLuint meshInstances = 0;
+    std::vector<MeshInstance> staged;
+    std::unordered_map<unsigned long long, CachedBody> bodies;
+    GLuint slotBuffer = 0;
+    std::vector<uint32_t> slots;
+    struct BodyRun {
+        const CachedBody* body;
+        size_t first;
+        GLsizei count;
+    };
+    std::vector<BodyRun> runs;
+    DataTexture worlds, joints;
+    GLuint shadowVao = 0, shadowInstances = 0;
+    GLsizei shadowCount = 0;
     GLuint emptyVao = 0;
     std::unordered_map<unsigned long long, CachedTerrain> terrains;
     FrameWorld frame;
@@ -97,29 +267,67 @@ struct SceneRenderer::Impl {
     bool open = false;
     bool culling = true;
 
+    size_t stream(GLuint buffer, const void* data, size_t bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+        return bytes;
+    }
+
     void uploadFrame() {
-        const MeshData& tris = frame.triangles();
-        world.upload(tris.vertices.data(), tris.vertices.size() * sizeof(MeshVertex), tris.vertices.size(),
-                     GL_STREAM_DRAW);
+        size_t uploaded = 0;
+        // Rigid meshes: every copy of every kind in one buffer, each kind reading its stretch.
+        staged.clear();
+        for (const MeshBatch& b : frame.meshes())
+            staged.insert(staged.end(), b.instances.begin(), b.instances.end());
+        uploaded += stream(meshInstances, staged.data(), staged.size() * sizeof(MeshInstance));
+        size_t first = 0;
+        for (const MeshBatch& b : frame.meshes()) {
+            auto [it, added] = meshes.try_emplace(b.mesh);
+            if (added) it->second.create(*b.mesh);
+            glBindVertexArray(it->second.vertices.vao);
+            meshInstanceLayout(meshInstances, first * sizeof(MeshInstance));
+            it->second.copies = static_cast<GLsizei>(b.instances.size());
+            first += b.instances.size();
+        }
+        glBindVertexArray(0);
+        // Creatures: their parts only when a creature came, went or changed; their joints always.
+        // Creatures: a body per distinct shape, built once; their joints and placement every frame.
+        for (const CreatureDraw& c : frame.creatures()) {
+            auto [it, added] = bodies.try_emplace(c.shapeKey);
+            if (added) it->second.build(*c.shape, slotBuffer);
+            it->second.usedFrame = frameNumber;
+        }
+        for (auto it = bodies.begin(); it != bodies.end();) {
+            if (it->second.usedFrame + 600 < frameNumber) {
+                it->second.destroy();
+                it = bodies.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const auto& w = frame.creatureWorlds();
+        const auto& j = frame.creatureJoints();
+        if (!frame.creatures().empty()) {
+            uploaded += worlds.upload(w.data(), w.size(), GL_RGBA32F, GL_FLOAT, sizeof(glm::vec4));
+            uploaded +=
+                joints.upload(j.data(), j.size() / 4, GL_RGBA16F, GL_HALF_FLOAT, 4 * sizeof(uint16_t));
+        }
         const auto& blobs = frame.shadows();
-        shadows.upload(blobs.data(), blobs.size() * sizeof(ShadowVertex), blobs.size(), GL_STREAM_DRAW);
+        uploaded += stream(shadowInstances, blobs.data(), blobs.size() * sizeof(ShadowBlob));
+        shadowCount = static_cast<GLsizei>(blobs.size());
+        stats.uploadBytes = uploaded;
         stats.terrainTriangles = 0;
         for (const TerrainDraw& t : frame.terrains()) {
             auto it = terrains.find(t.key);
             if (it == terrains.end()) {
                 it = terrains.emplace(t.key, CachedTerrain{}).first;
-                MeshData mesh = terrain::build(*t.collider, t.grass);
-                it->second.buffer.create(true);
-                it->second.buffer.upload(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex),
-                                         mesh.vertices.size(), GL_STATIC_DRAW);
-                it->second.triangles = mesh.triangleCount();
+                it->second.build(t);
             }
             it->second.usedFrame = frameNumber;
-            stats.terrainTriangles += it->second.triangles;
         }
         for (auto it = terrains.begin(); it != terrains.end();) {
             if (it->second.usedFrame != frameNumber) {
-                it->second.buffer.destroy();
+                it->second.destroy();
                 it = terrains.erase(it);
             } else {
                 ++it;
@@ -128,8 +336,19 @@ struct SceneRenderer::Impl {
         stats.meshes = frame.meshCount();
         stats.culled = frame.culledCount();
         stats.creatures = frame.creatureCount();
-        stats.shadows = static_cast<int>(blobs.size() / 6);
-        stats.worldTriangles = tris.triangleCount();
+        stats.shadows = static_cast<int>(blobs.size());
+        stats.worldTriangles = frame.triangleCount();
+    }
+
+    void light(GlProgram& p, const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye) {
+        p.use();
+        p.set("uViewProjection", viewProjection);
+        p.set("uCameraPosition", eye);
+        p.set("uSunDirection", look.sunDirection);
+        p.set("uSunColor", look.sunColor);
+        p.set("uAmbientSky", look.ambientSky);
+        p.set("uAmbientGround", look.ambientGround);
+        fog(p, look);
     }
 
     void fog(GlProgram& p, const WorldLook& look) {
@@ -166,23 +385,55 @@ struct SceneRenderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        lit.use();
-        lit.set("uViewProjection", viewProjection);
-        lit.set("uCameraPosition", eye);
-        lit.set("uSunDirection", look.sunDirection);
-        lit.set("uSunColor", look.sunColor);
-        lit.set("uAmbientSky", look.ambientSky);
-        lit.set("uAmbientGround", look.ambientGround);
-        fog(lit, look);
+        const ViewVolume volume = ViewVolume::of(viewProjection);
+        // Creatures and scenery first: they hide ground, and ground drawn after them is cheaper.
+        light(meshProgram, look, viewProjection, eye);
+        for (const auto& [mesh, m] : meshes) m.draw();
+        if (!frame.creatures().empty()) {
+            // The creatures this view can see, shape by shape.
+            slots.clear();
+            runs.clear();
+            for (const CreatureDraw& c : frame.creatures()) {
+                if (!volume.touches(glm::vec3(c.bounds), c.bounds.w)) continue;
+                const CachedBody* body = &bodies.at(c.shapeKey);
+                if (runs.empty() || runs.back().body != body) runs.push_back({body, slots.size(), 0});
+                slots.push_back(static_cast<uint32_t>(c.slot));
+                ++runs.back().count;
+            }
+            stats.uploadBytes += stream(slotBuffer, slots.data(), slots.size() * sizeof(uint32_t));
+            light(bodyProgram, look, viewProjection, eye);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, worlds.id);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, joints.id);
+            glActiveTexture(GL_TEXTURE0);
+            bodyProgram.set("uWorlds", 1);
+            bodyProgram.set("uJoints", 2);
+            // Bodies are closed and wound outward: their far sides need no setting up.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(kFrontFace);
+            for (const BodyRun& r : runs) r.body->draw(slotBuffer, r.first, r.count);
+            glDisable(GL_CULL_FACE);
+        }
+        light(lit, look, viewProjection, eye);
+        // The ground nearest first, so what lies behind a hill fails the depth test early.
         for (const TerrainDraw& t : frame.terrains()) {
             auto it = terrains.find(t.key);
-            if (it != terrains.end()) it->second.buffer.draw();
+            if (it == terrains.end()) continue;
+            const CachedTerrain& cached = it->second;
+            for (const terrain::TileDraw& d : terrain::visibleTiles(cached.tiles, volume, eye)) {
+                const size_t i =
+                    static_cast<size_t>((d.level * cached.tiles.tilesZ + d.z) * cached.tiles.tilesX + d.x);
+                cached.buffers[i].draw();
+                stats.terrainTriangles += cached.triangles[i];
+            }
         }
-        world.draw();
+        glBindVertexArray(0);
     }
 
     void drawShadows(const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye) {
-        if (shadows.count) {
+        if (shadowCount) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -192,7 +443,8 @@ struct SceneRenderer::Impl {
             shadow.set("uViewProjection", viewProjection);
             shadow.set("uCameraPosition", eye);
             fog(shadow, look);
-            shadows.draw();
+            glBindVertexArray(shadowVao);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, shadowCount);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -211,10 +463,21 @@ bool SceneRenderer::open(std::string& error) {
     Impl& m = *impl_;
     if (!m.lit.build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
         !m.sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !m.meshProgram.build("mesh", shaders::kMeshVertex, shaders::kLitFragment, error) ||
+        !m.bodyProgram.build("body", shaders::kBodyVertex, shaders::kLitFragment, error) ||
         !m.shadow.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
         return false;
-    m.world.create(true);
-    m.shadows.create(false);
+    glGenBuffers(1, &m.meshInstances);
+    glGenBuffers(1, &m.slotBuffer);
+    glGenVertexArrays(1, &m.shadowVao);
+    glGenBuffers(1, &m.shadowInstances);
+    glBindVertexArray(m.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.shadowInstances);
+    instanceFloats(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), offsetof(ShadowBlob, centre));
+    instanceFloats(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), offsetof(ShadowBlob, side));
+    instanceFloats(2, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), offsetof(ShadowBlob, ahead));
+    instanceFloats(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), offsetof(ShadowBlob, darkness));
+    glBindVertexArray(0);
     glGenVertexArrays(1, &m.emptyVao);
     m.open = true;
     return true;
@@ -226,9 +489,21 @@ void SceneRenderer::close() {
     m.lit.destroy();
     m.sky.destroy();
     m.shadow.destroy();
-    m.world.destroy();
-    m.shadows.destroy();
-    for (auto& [key, t] : m.terrains) t.buffer.destroy();
+    m.meshProgram.destroy();
+    m.bodyProgram.destroy();
+    for (auto& [mesh, instanced] : m.meshes) instanced.destroy();
+    m.meshes.clear();
+    for (auto& [key, body] : m.bodies) body.destroy();
+    m.bodies.clear();
+    if (m.slotBuffer) glDeleteBuffers(1, &m.slotBuffer);
+    m.slotBuffer = 0;
+    m.worlds.destroy();
+    m.joints.destroy();
+    if (m.meshInstances) glDeleteBuffers(1, &m.meshInstances);
+    if (m.shadowInstances) glDeleteBuffers(1, &m.shadowInstances);
+    if (m.shadowVao) glDeleteVertexArrays(1, &m.shadowVao);
+    m.meshInstances = m.shadowInstances = m.shadowVao = 0;
+    for (auto& [key, t] : m.terrains) t.destroy();
     m.terrains.clear();
     if (m.emptyVao) glDeleteVertexArrays(1, &m.emptyVao);
     m.emptyVao = 0;
@@ -243,8 +518,7 @@ void SceneRenderer::renderFrame(Engine& engine, int width, int height) {
     Impl& m = *impl_;
     ++m.frameNumber;
     std::vector<const Camera*> cameras;
-    for (const Camera* c : engine.findComponents<Camera>())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    for (const Camera* c : engine.enabledComponents<Camera>()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     m.stats.cameras = static_cast<int>(cameras.size());
@@ -284,13 +558,7 @@ void SceneRenderer::defaultView(Engine& engine, int width, int height, glm::vec3
     // No camera yet: look over the ground from above its near edge.
     glm::vec3 target(0.0f, 1.0f, 0.0f);
     eye = glm::vec3(0.0f, 6.0f, -14.0f);
-    const TerrainCollider* ground = nullptr;
-    for (const TerrainCollider* t : engine.findComponents<TerrainCollider>())
-        if (t->isActiveAndEnabled()) {
-            ground = t;
-            break;
-        }
-    if (ground) {
+    if (const TerrainCollider* ground = engine.enabledComponents<TerrainCollider>().front()) {
         const TerrainCollider& t = *ground;
         const glm::vec3 s = t.transform().lossyScale();
         const glm::vec3 origin = t.transform().position() + t.center * s;

@@ -27,7 +27,8 @@ struct RenderStats {
     int culled = 0;  // meshes and creatures out of every camera's view
     int shadows = 0;
     size_t worldTriangles = 0;
-    size_t terrainTriangles = 0;
+    size_t terrainTriangles = 0;  // drawn by every view
+    size_t uploadBytes = 0;       // sent to the GPU this frame
 };
 
 class SceneRenderer {

@@ -9,9 +9,10 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vParams;
+// Faces are flat: each takes its normal, colour and surface from its last vertex.
+flat out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vParams;
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
@@ -21,11 +22,78 @@ void main() {
 }
 )GLSL";
 
+const char* const kMeshVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in vec4 aRow0;  // object to world, by rows
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+layout(location = 7) in vec3 aNormal0;  // normals' matrix, by columns
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aTint;
+layout(location = 11) in vec4 aSurface;
+layout(location = 12) in float aOwnSurface;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+flat out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vParams;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vWorld = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    // Fixed-colour faces (a tree's trunk) keep their colour under the material's tint.
+    vColor = aParams.w > 0.5 ? aColor : clamp(aColor * aTint, 0.0, 1.0);
+    vParams = aOwnSurface > 0.5 ? aSurface : aParams;
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+}
+)GLSL";
+
+const char* const kBodyVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 aPosition;  // on its joint
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in uint aJoint;
+layout(location = 5) in uint aSlot;  // the creature, one a copy
+uniform mat4 uViewProjection;
+uniform sampler2D uWorlds;  // three texels a creature: object to world by rows
+uniform sampler2D uJoints;  // two texels a joint: rotation, then position in the creature
+out vec3 vWorld;
+flat out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vParams;
+const int kJoints = 16;
+vec4 fetch(sampler2D s, int i) {
+    return texelFetch(s, ivec2(i % 1024, i / 1024), 0);
+}
+vec3 turn(vec4 q, vec3 v) {
+    return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v);
+}
+void main() {
+    int slot = int(aSlot);
+    int j = (slot * kJoints + int(aJoint)) * 2;
+    vec4 q = fetch(uJoints, j);
+    vec4 c = vec4(turn(q, aPosition) + fetch(uJoints, j + 1).xyz, 1.0);
+    int w = slot * 3;
+    vec4 r0 = fetch(uWorlds, w), r1 = fetch(uWorlds, w + 1), r2 = fetch(uWorlds, w + 2);
+    vWorld = vec3(dot(r0, c), dot(r1, c), dot(r2, c));
+    vec3 n = turn(q, aNormal);
+    vNormal = normalize(vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n)));
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+}
+)GLSL";
+
 const char* const kLitFragment = R"GLSL(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vParams;  // gloss, glow, unlit, fixed colour
+flat in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vParams;  // gloss, glow, unlit, fixed colour
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;      // colour times intensity
@@ -130,15 +198,19 @@ void main() {
 )GLSL";
 
 const char* const kShadowVertex = R"GLSL(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aCorner;  // -1..1 across the blob, strength
+layout(location = 0) in vec3 aCentre;  // one blob a copy
+layout(location = 1) in vec3 aSide;
+layout(location = 2) in vec3 aAhead;
+layout(location = 3) in float aDarkness;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vCorner;
+out vec3 vCorner;  // -1..1 across the blob, strength
+const vec2 kCorners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
 void main() {
-    vWorld = aPosition;
-    vCorner = aCorner;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vec2 k = kCorners[gl_VertexID];
+    vWorld = aCentre + aSide * k.x + aAhead * k.y;
+    vCorner = vec3(k, aDarkness);
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 )GLSL";
 

@@ -47,7 +47,7 @@ Canvas* Canvas::rootOf(const Object& object) {
 
 std::vector<Canvas*> Canvas::drawOrder(Engine& engine) {
     std::vector<Canvas*> out;
-    for (Canvas* c : engine.findComponents<Canvas>())
+    for (Canvas* c : engine.enabledComponents<Canvas>())
         if (rootOf(c->object()) == c && c->visible()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

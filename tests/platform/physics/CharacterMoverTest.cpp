@@ -105,6 +105,21 @@ INSTANTIATE_TEST_SUITE_P(Mover, Steps,
                                            StepCase{"HighStep", 1.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Mover, AMoverStandingStillIsPushedOutOfAWallMovedOntoIt) {
+    makeFloor();
+    Object* wall = makeBox(*world, "Wall", {1.3f, 1.0f, 0}, {1, 2, 1});  // near, not touching
+    world->runFrames(2);
+    CharacterMover& m = makeWalker({0, kSkin, 0});
+    walk(m, {0, -0.01f, 0}, 10);
+    EXPECT_NEAR(feet(m).x, 0.0f, 1e-4f);  // stood clear, so nothing pushed it
+
+    wall->transform().setPosition({0.7f, 1.0f, 0});  // now 0.3 into the capsule
+    world->runFrame();
+    walk(m, {0, -0.01f, 0}, 3);
+    EXPECT_LT(feet(m).x, -0.29f);
+    EXPECT_GE(feet(m).y, -1e-3f);  // out sideways, not into the floor
+}
+
 TEST_F(Mover, StaysGroundedWalkingOverHills) {
     Object* ground = world->createObject("Ground");
     ground->setActive(false);

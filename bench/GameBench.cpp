@@ -1,0 +1,334 @@
+// The game's own level: MainScene with its HUD, follow camera, level controller and the level's
+// creatures, plus N more spawned from the prey and monster templates across its ground.
+//  - BM_GameHeadless/N: one headless frame (1/60 s), everything the frame loop does.
+//  - BM_GameRendered/N: one frame of the game in a 1280 x 720 window on Mesa's software renderer
+//    (4 render threads unless LP_NUM_THREADS says otherwise), vsync off, waiting for the GPU after
+//    each phase; also the main thread's own CPU time for the frame.
+//  - BM_BareGl/N: a bare GL loop drawing the triangles the game's view of that level shows, all in
+//    one static buffer with the same shaders, sky and swap: what the picture costs without a game.
+// Needs a display for the windowed ones: xvfb-run -a -s '-screen 0 1280x720x24' build/velmora_bench
+// Each records its median in milliseconds for the ratios main prints at the end.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <glm/gtc/packing.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Figures.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
+#include "platform/Random.h"
+#include "platform/ads/AdServices.h"
+#include "platform/gui/Rect.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Template.h"
+#include "platform/sdl/CreatureBuilder.h"
+#include "platform/sdl/FrameWorld.h"
+#include "platform/sdl/GlMeshLayout.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/Shaders.h"
+#include "platform/sdl/TerrainMesh.h"
+#include "platform/sdl/WindowedBackend.h"
+
+namespace vel {
+namespace {
+
+const char* const kKinds[] = {"Deer", "Wolf", "Rabbit", "Bear", "Goat", "Boar"};
+
+struct GameLevel {
+    ProgressStore store;
+    Engine engine;
+
+    explicit GameLevel(int creatures)
+        : engine(EngineConfig{VELMORA_SOURCE_ASSETS, 1.0f / 60.0f, 0.02f}, store) {
+        Log::setQuiet(true);
+        AdServices::install(engine);
+        Random::of(engine).seed(99);
+        engine.loadSceneNow("MainScene");
+        const TerrainCollider* ground = engine.enabledComponents<TerrainCollider>().front();
+        glm::vec3 lo(-50.0f, 0.0f, -50.0f), size(100.0f);
+        if (ground) {
+            const glm::vec3 s = ground->transform().lossyScale();
+            lo = ground->transform().position() + ground->center * s;
+            size = ground->size * s;
+        }
+        std::mt19937 random(4242);
+        std::uniform_real_distribution<float> along(0.03f, 0.97f), heading(0.0f, 360.0f);
+        for (int i = 0; i < creatures; ++i) {
+            const float x = lo.x + size.x * along(random), z = lo.z + size.z * along(random);
+            const float y = ground ? ground->heightAt(x, z) + 0.05f : 0.05f;
+            engine.instantiate(engine.templates().get(kKinds[i % 6]), {x, y, z},
+                               Transform::fromEuler({0, heading(random), 0}));
+        }
+    }
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+bool needDisplay(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return true;
+    state.SkipWithError("no display: run under xvfb-run -a -s '-screen 0 1280x720x24'");
+    return false;
+}
+
+void BM_GameHeadless(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    GameLevel level(n);
+    level.engine.runFrames(180);  // first activations, the player's spawn, creatures settling
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        level.engine.runFrame();
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["median_ms"] = median(frames);
+    state.counters["objects"] = static_cast<double>(level.engine.objectCount());
+    bench::record("headless_ms/" + std::to_string(n), median(frames));
+}
+BENCHMARK(BM_GameHeadless)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+WindowedConfig benchWindow() {
+    setenv("LP_NUM_THREADS", "4", 0);
+    WindowedConfig config;
+    config.vsync = false;
+    config.finishEachPhase = true;
+    return config;
+}
+
+// The level in an open window, 3 s into the run; false (and the benchmark skipped) without one.
+bool openAndSettle(benchmark::State& state, WindowedBackend& window) {
+    if (!needDisplay(state)) return false;
+    std::string error;
+    if (!window.open(error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    for (int i = 0; i < 180; ++i) window.frame(1.0f / 60.0f);
+    return true;
+}
+
+void BM_GameRendered(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    GameLevel level(n);
+    WindowedBackend window(level.engine, benchWindow());
+    if (!openAndSettle(state, window)) return;
+    std::vector<double> frames, cpu, render;
+    size_t uploaded = 0;
+    for (auto _ : state) {
+        const double before = threadCpuMs();
+        window.frame(1.0f / 60.0f);
+        cpu.push_back(threadCpuMs() - before);
+        frames.push_back(window.lastTimings().total);
+        render.push_back(window.lastTimings().render);
+        uploaded = std::max(uploaded, window.renderer().stats().uploadBytes);
+    }
+    const RenderStats& stats = window.renderer().stats();
+    state.counters["frame_ms"] = median(frames);
+    state.counters["render_ms"] = median(render);
+    state.counters["main_cpu_ms"] = median(cpu);
+    state.counters["creatures_drawn"] = stats.creatures;
+    state.counters["triangles"] = static_cast<double>(stats.worldTriangles + stats.terrainTriangles);
+    state.counters["upload_kB"] = static_cast<double>(uploaded) / 1024.0;
+    bench::record("rendered_frame_ms/" + std::to_string(n), median(frames));
+    bench::record("rendered_cpu_ms/" + std::to_string(n), median(cpu));
+}
+BENCHMARK(BM_GameRendered)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+// ---- the bare GL loop ----
+
+glm::mat4 fromRows(const glm::vec4* rows) {
+    glm::mat4 m(1.0f);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) m[c][r] = rows[r][c];
+    return m;
+}
+
+// The triangles of one view of the frame, placed in the world as the renderer's shaders place them.
+MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const glm::mat4& viewProjection) {
+    MeshData out;
+    for (const MeshBatch& b : frame.meshes())
+        for (const MeshInstance& i : b.instances) {
+            if (i.ownSurface > 0.5f)
+                out.append(*b.mesh, fromRows(i.rows), i.tint, i.params);
+            else
+                out.append(*b.mesh, fromRows(i.rows), i.tint);
+        }
+    const auto& worlds = frame.creatureWorlds();
+    const auto& joints = frame.creatureJoints();
+    for (const CreatureDraw& c : frame.creatures()) {
+        const std::vector<MeshData> body = creatures::bodyOnJoints(*c.shape);
+        const glm::mat4 world = fromRows(&worlds[static_cast<size_t>(c.slot) * 3]);
+        for (int j = 0; j < creatures::kJoints; ++j) {
+            const uint16_t* h = &joints[(static_cast<size_t>(c.slot) * creatures::kJoints + j) * 8];
+            const glm::quat q(glm::unpackHalf1x16(h[3]), glm::unpackHalf1x16(h[0]), glm::unpackHalf1x16(h[1]),
+                              glm::unpackHalf1x16(h[2]));
+            glm::mat4 joint = glm::mat4_cast(q);
+            joint[3] = glm::vec4(glm::unpackHalf1x16(h[4]), glm::unpackHalf1x16(h[5]),
+                                 glm::unpackHalf1x16(h[6]), 1.0f);
+            out.append(body[static_cast<size_t>(j)], world * joint);
+        }
+    }
+    for (const TerrainDraw& t : frame.terrains()) {
+        const terrain::TerrainTiles tiles = terrain::buildTiles(*t.collider, t.grass);
+        for (const terrain::TileDraw& d :
+             terrain::visibleTiles(tiles, ViewVolume::of(viewProjection), camera.transform().position())) {
+            const terrain::TerrainTile& tile = tiles.at(d.level, d.x, d.z);
+            for (size_t i = 0; i + 2 < tile.indices.size(); i += 3) {
+                const MeshVertex& last = tile.vertices[tile.indices[i + 2]];
+                for (int k = 0; k < 3; ++k) {
+                    MeshVertex v = last;
+                    v.position = tile.vertices[tile.indices[i + k]].position;
+                    out.vertices.push_back(v);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+void BM_BareGl(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    GameLevel level(n);
+    WindowedBackend window(level.engine, benchWindow());
+    if (!openAndSettle(state, window)) return;
+    std::string error;
+    // Every camera the game draws (the follow camera, the minimap's), each with what it sees.
+    std::vector<const Camera*> cameras;
+    for (const Camera* c : level.engine.enabledComponents<Camera>()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    GlProgram lit, sky;
+    if (cameras.empty() || !lit.build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
+        !sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+        state.SkipWithError(cameras.empty() ? "the level has no camera" : error.c_str());
+        return;
+    }
+    struct View {
+        const Camera* camera;
+        Rect pixels;
+        glm::mat4 viewProjection;
+        GLuint vao = 0, vbo = 0;
+        GLsizei count = 0;
+    };
+    std::vector<View> views;
+    WorldLook look;
+    size_t triangleCount = 0;
+    for (const Camera* c : cameras) {
+        View v{c, c->pixelRect({1280.0f, 720.0f}), glm::mat4(1.0f)};
+        if (v.pixels.width < 1.0f || v.pixels.height < 1.0f) continue;
+        const float aspect = v.pixels.width / v.pixels.height;
+        v.viewProjection = c->projectionMatrix(aspect) * c->viewMatrix();
+        FrameWorld frame;
+        frame.collect(level.engine, {ViewVolume::of(v.viewProjection)});
+        look = frame.look();
+        const MeshData triangles = visibleTriangles(frame, *c, v.viewProjection);
+        triangleCount += triangles.triangleCount();
+        glGenVertexArrays(1, &v.vao);
+        glGenBuffers(1, &v.vbo);
+        glBindVertexArray(v.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, v.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.vertices.size() * sizeof(MeshVertex)),
+                     triangles.vertices.data(), GL_STATIC_DRAW);
+        describeMeshVertices();
+        glBindVertexArray(0);
+        v.count = static_cast<GLsizei>(triangles.vertices.size());
+        views.push_back(v);
+    }
+    GLuint empty = 0;
+    glGenVertexArrays(1, &empty);
+    const float far = look.fogDensity * 300.0f;
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, 1280, 720);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const View& v : views) {
+            const int x = static_cast<int>(v.pixels.x), y = static_cast<int>(720.0f - v.pixels.yMax());
+            const int w = static_cast<int>(v.pixels.width), h = static_cast<int>(v.pixels.height);
+            glViewport(x, y, w, h);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+            lit.use();
+            lit.set("uViewProjection", v.viewProjection);
+            lit.set("uCameraPosition", v.camera->transform().position());
+            lit.set("uSunDirection", look.sunDirection);
+            lit.set("uSunColor", look.sunColor);
+            lit.set("uAmbientSky", look.ambientSky);
+            lit.set("uAmbientGround", look.ambientGround);
+            lit.set("uFog", glm::vec4(look.fogColor, look.fog ? look.fogDensity : 0.0f));
+            glBindVertexArray(v.vao);
+            glDrawArrays(GL_TRIANGLES, 0, v.count);
+            if (v.camera->clearFlags == CameraClearFlags::Skybox) {
+                glDepthMask(GL_FALSE);
+                sky.use();
+                sky.set("uInverseViewProjection", glm::inverse(v.viewProjection));
+                sky.set("uZenith", glm::vec3(0.22f, 0.42f, 0.78f));
+                sky.set("uHorizon", glm::vec3(0.72f, 0.82f, 0.92f));
+                sky.set("uGround", glm::vec3(0.36f, 0.36f, 0.33f));
+                sky.set("uTint", look.skyTint);
+                sky.set("uRotation", glm::radians(look.skyRotation));
+                sky.set("uSunDirection", look.sunDirection);
+                sky.set("uSunColor", look.sunColor);
+                sky.set("uFog", glm::vec4(look.fogColor, look.fog ? 1.0f - std::exp(-far * far) : 0.0f));
+                sky.set("uTime", 0.0f);
+                glBindVertexArray(empty);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glDepthMask(GL_TRUE);
+            }
+        }
+        glFinish();
+        SDL_GL_SwapWindow(sdlWindow);
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    for (View& v : views) {
+        glDeleteBuffers(1, &v.vbo);
+        glDeleteVertexArrays(1, &v.vao);
+    }
+    glDeleteVertexArrays(1, &empty);
+    state.counters["frame_ms"] = median(frames);
+    state.counters["triangles"] = static_cast<double>(triangleCount);
+    bench::record("bare_gl_ms/" + std::to_string(n), median(frames));
+}
+BENCHMARK(BM_BareGl)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace vel
