@@ -72,6 +72,12 @@ LevelManager::Slot LevelManager::slot(int index) {
 }
 
 void LevelManager::Reset() {
+    // The mission's counters start from nothing together: a level never starts with one of its
+    // kinds already half counted from the last run.
+    engine().store().writeTogether([this] { resetCounters(); });
+}
+
+void LevelManager::resetCounters() {
     for (int i = 1; i <= 3; ++i) {
         Slot s = slot(i);
         if (!s.used) continue;

@@ -58,6 +58,7 @@ class LevelManager : public Component {
         Handle<Text>& text;
     };
     Slot slot(int index);
+    void resetCounters();
 
     std::string _saveCount1, _saveCount2, _saveCount3;
 };
