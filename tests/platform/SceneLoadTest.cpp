@@ -253,6 +253,25 @@ TEST(SceneCatalogue, AMissingOrMisshapenCatalogueIsAnErrorNamingTheFile) {
     }
 }
 
+TEST_F(Scenes, OverridesReachObjectsInsideATemplateInstance) {
+    world.writeTemplate("Card", R"({"name": "Card", "components": [{"type": "Recorder", "label": "card"}],
+        "children": [{"name": "Face", "children": [{"name": "Label", "components": [{"type": "Fields", "text": "?"}]}]}]})");
+    world.writeScene("A", R"({"objects": [
+        {"template": "Card", "name": "Ace", "overrides": [{"object": "Face/Label", "type": "Fields", "text": "A", "recorder": "Ace"}]},
+        {"template": "Card", "name": "King", "overrides": [{"type": "Recorder", "label": "king"}]}]})");
+    engine.loadSceneNow("A");
+    Object* ace = objectAt(engine, "Ace");
+    Fields* label = objectAt(engine, "Ace/Face/Label")->getComponent<Fields>();
+    EXPECT_EQ(label->text, "A");
+    EXPECT_EQ(label->recorder.get(), ace->getComponent<Recorder>());  // a scene path from the override
+    EXPECT_EQ(objectAt(engine, "King/Face/Label")->getComponent<Fields>()->text, "?");
+    EXPECT_EQ(objectAt(engine, "King")->getComponent<Recorder>()->label, "king");
+
+    const std::string error = loadError(R"({"objects": [{"template": "Card", "name": "Ace",
+        "overrides": [{"object": "Face/Nose", "type": "Fields", "text": "A"}]}]})");
+    EXPECT_NE(error.find("the template has no object 'Face/Nose'"), std::string::npos) << error;
+}
+
 TEST_F(Scenes, APartFileIsBuiltInPlaceWithSceneWideReferences) {
     world.dir.write("levels/One.json", R"({"name": "One", "active": false,
         "components": [{"type": "Fields", "recorder": "Other", "targets": ["One/Spot"]}],

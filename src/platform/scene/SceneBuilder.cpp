@@ -185,7 +185,7 @@ void SceneBuilder::readComponent(Object& o, const Json& j, bool override) {
         c = o.attach(info->create());
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type" || (override && it.key() == "object")) continue;
         ctx_.clearFields();
         ctx_.pushField(it.key());
         if (it.key() == "enabled") {
@@ -268,12 +268,23 @@ Object* SceneBuilder::buildTemplateInstance(const Json& j, Object* parent, int d
     ctx_.pushObject(path);
     if (j.contains("overrides")) {
         if (!j["overrides"].is_array()) ctx_.fail("\"overrides\" must be an array");
-        for (auto& c : j["overrides"]) readComponent(*root, c, true);
+        for (auto& c : j["overrides"]) readComponent(overriddenObject(*root, c), c, true);
         ctx_.setComponent("");
     }
     ctx_.popObject();
     registerPaths(root, path);
     return root;
+}
+
+Object& SceneBuilder::overriddenObject(Object& root, const Json& override) {
+    if (!override.is_object() || !override.contains("object")) return root;
+    ctx_.clearFields();
+    ctx_.pushField("object");
+    if (!override["object"].is_string()) ctx_.fail("expected the path of an object inside the template");
+    const std::string below = override["object"].get<std::string>();
+    Transform* t = below.empty() ? nullptr : root.transform().find(below);
+    if (!t) ctx_.fail("the template has no object '" + below + "'");
+    return *t->object();
 }
 
 void SceneBuilder::registerPaths(Object* o, const std::string& path) {

@@ -9,7 +9,10 @@
 //     "children": [ ... ] }
 // or an instance of a template with its own name, transform and field overrides:
 //   { "template": "Wolf", "name": "Wolf (1)", "position": [3, 0, 9],
-//     "overrides": [ { "type": "StatusC", "health": 50 } ] }
+//     "overrides": [ { "type": "StatusC", "health": 50 },
+//                    { "object": "Label", "type": "Text", "text": "Wolf" } ] }
+// An override with "object" is for the component of that object inside the template ("Label",
+// "Window/Title"); without it, for the instance's root.
 // References to objects are paths from a root object of the same file: "Canvas/StartPanel".
 //
 // A scene's list of root objects may take one in from a part file of its own, so that each level
@@ -56,6 +59,8 @@ class SceneBuilder {
     Object* buildTemplateInstance(const nlohmann::json& j, Object* parent, int depth);
     Object* buildInclude(const nlohmann::json& j);
     void readComponent(Object& o, const nlohmann::json& j, bool override);
+    // The object of a template instance an override is for: the root, or the one at its "object" path.
+    Object& overriddenObject(Object& root, const nlohmann::json& override);
     void registerPaths(Object* o, const std::string& path);
     void resolve();
 
