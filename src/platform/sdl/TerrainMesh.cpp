@@ -138,7 +138,8 @@ TerrainTile buildTile(const Ground& g, int x0, int x1, int z0, int z1, int step)
     for (const MeshVertex& v : tile.vertices)
         lowY = std::min(lowY, v.position.y), highY = std::max(highY, v.position.y);
     const float depth = highY - lowY + 0.5f;
-    auto skirt = [&](size_t ia, size_t ja, size_t ib, size_t jb, const MeshVertex& look) {
+    // `look` is a copy: the pushes below may move the vertices it came from.
+    auto skirt = [&](size_t ia, size_t ja, size_t ib, size_t jb, const MeshVertex look) {
         const glm::vec3 pa = tile.vertices[at(ia, ja, 0)].position,
                         pb = tile.vertices[at(ib, jb, 0)].position;
         const uint32_t base = static_cast<uint32_t>(tile.vertices.size());
