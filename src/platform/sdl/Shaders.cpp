@@ -2,17 +2,22 @@
 
 namespace vel::shaders {
 
-const char* const kLitVertex = R"GLSL(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-// Faces are flat: each takes its normal, colour and surface from its last vertex.
-flat out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec4 vParams;
+// What every lit vertex shader takes and hands on: the mesh vertex layout (locations 0 to 3) and
+// the world position and face look the lit fragment shader reads. Faces are flat: each takes its
+// normal, colour and surface from its last vertex.
+#define VEL_LIT_VERTEX_COMMON                   \
+    "#version 330 core\n"                       \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in vec4 aColor;\n"    \
+    "layout(location = 3) in vec4 aParams;\n"   \
+    "uniform mat4 uViewProjection;\n"           \
+    "out vec3 vWorld;\n"                        \
+    "flat out vec3 vNormal;\n"                  \
+    "flat out vec4 vColor;\n"                   \
+    "flat out vec4 vParams;\n"
+
+const char* const kLitVertex = VEL_LIT_VERTEX_COMMON R"GLSL(
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
@@ -22,11 +27,7 @@ void main() {
 }
 )GLSL";
 
-const char* const kMeshVertex = R"GLSL(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
+const char* const kMeshVertex = VEL_LIT_VERTEX_COMMON R"GLSL(
 layout(location = 4) in vec4 aRow0;  // object to world, by rows
 layout(location = 5) in vec4 aRow1;
 layout(location = 6) in vec4 aRow2;
@@ -36,11 +37,6 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aTint;
 layout(location = 11) in vec4 aSurface;
 layout(location = 12) in float aOwnSurface;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-flat out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec4 vParams;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vWorld = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
@@ -52,20 +48,12 @@ void main() {
 }
 )GLSL";
 
-const char* const kBodyVertex = R"GLSL(#version 330 core
-layout(location = 0) in vec3 aPosition;  // on its joint
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
+const char* const kBodyVertex = VEL_LIT_VERTEX_COMMON R"GLSL(
+// aPosition is on the vertex's joint.
 layout(location = 4) in uint aJoint;
 layout(location = 5) in uint aSlot;  // the creature, one a copy
-uniform mat4 uViewProjection;
 uniform sampler2D uWorlds;  // three texels a creature: object to world by rows
 uniform sampler2D uJoints;  // two texels a joint: rotation, then position in the creature
-out vec3 vWorld;
-flat out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec4 vParams;
 const int kJoints = 16;
 vec4 fetch(sampler2D s, int i) {
     return texelFetch(s, ivec2(i % 1024, i / 1024), 0);
@@ -230,5 +218,7 @@ void main() {
     fragColor = vec4(0.0, 0.0, 0.0, alpha);
 }
 )GLSL";
+
+#undef VEL_LIT_VERTEX_COMMON
 
 }  // namespace vel::shaders
