@@ -150,26 +150,9 @@ TEST_P(StoreOpenFaultTest, AnOpenErrorThatIsNotDamageNamesFileAndCauseAndTouches
 }
 
 TEST_F(ProgressStoreTest, ASecondGameOnTheSameFolderIsRefusedUntilTheFirstCloses) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
-        close(ready[0]);
-        try {
-            ProgressStore store(storePath());
-            store.setInt("TotalScore", 1200);
-            char done = 1;
-            if (write(ready[1], &done, 1) != 1) _exit(3);
-            for (;;) pause();
-        } catch (...) {
-            _exit(2);
-        }
-    }
-    close(ready[1]);
-    char done = 0;
-    ASSERT_EQ(read(ready[0], &done, 1), 1) << "the first game did not open its store";
-    close(ready[0]);
+    const pid_t first = storekit::storeHeldByChild(
+        storePath(), [](ProgressStore& store) { store.setInt("TotalScore", 1200); });
+    ASSERT_GT(first, 0) << "the first game did not open its store";
 
     try {
         ProgressStore second(storePath());

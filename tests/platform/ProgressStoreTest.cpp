@@ -231,32 +231,16 @@ TEST_F(ProgressStoreTest, ValueWrittenJustBeforeKillIsThereAfterReopen) {
         store.setInt("TotalScore", 1200);
         store.setInt("LastReward", 2);
     }
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
-        try {
-            ProgressStore store(storePath());
-            store.setInt("TotalScore", 2400);
-            store.setFloat("PlayerX", 7.125f);
-            store.setString("LastRewardTime", "2026-12-22T22:15:00");
-            store.deleteKey("LastReward");
-            char done = 1;
-            if (write(pipeFds[1], &done, 1) != 1) _exit(3);
-            for (;;) pause();
-        } catch (...) {
-            _exit(2);
-        }
-    }
-    close(pipeFds[1]);
-    char done = 0;
-    ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "the child did not finish its writes";
+    const pid_t child = storekit::storeHeldByChild(storePath(), [](ProgressStore& store) {
+        store.setInt("TotalScore", 2400);
+        store.setFloat("PlayerX", 7.125f);
+        store.setString("LastRewardTime", "2026-12-22T22:15:00");
+        store.deleteKey("LastReward");
+    });
+    ASSERT_GT(child, 0) << "the child did not finish its writes";
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
     ProgressStore store(storePath());

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/ProgressStore.h"
 
 namespace vel::storekit {
 
@@ -44,6 +49,37 @@ inline void runSql(const fs::path& file, const std::string& sql) {
     sqlite3_free(error);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A game in another process: it opens the store at `path`, runs `writes` on it and then waits,
+// store open, to be killed. Returns its pid once the writes are done (a write acknowledged by
+// the store has returned), or -1 when the child could not open the store or write.
+inline pid_t storeHeldByChild(const std::string& path, const std::function<void(ProgressStore&)>& writes) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        close(ready[0]);
+        try {
+            ProgressStore store(path);
+            writes(store);
+            char done = 1;
+            if (write(ready[1], &done, 1) != 1) _exit(3);
+            for (;;) pause();
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    close(ready[1]);
+    char done = 0;
+    const bool wrote = read(ready[0], &done, 1) == 1;
+    close(ready[0]);
+    if (!wrote) {
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
 }
 
 // Sets an environment variable for one scope and puts the old value back.
