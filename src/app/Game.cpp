@@ -81,7 +81,8 @@ int runGame(const Options& options, const std::string& executable) {
                   << "; name its folder with --assets DIR\n";
         return 1;
     }
-    if (!std::filesystem::exists(std::filesystem::path(config.assetsDir) / "scenes/catalogue.json")) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(config.assetsDir) / "scenes/catalogue.json", ec)) {
         std::cerr << "velmora: --assets " << config.assetsDir << " holds no scenes/catalogue.json\n";
         return 1;
     }

@@ -247,7 +247,8 @@ struct ProgressStore::Impl {
 
     // Opens the file and fills the cache; throws DamagedFile when its contents cannot be trusted.
     void open() {
-        bool existed = fs::exists(path);
+        std::error_code ec;
+        bool existed = fs::exists(path, ec);
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {

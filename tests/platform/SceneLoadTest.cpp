@@ -213,6 +213,8 @@ TEST_F(Scenes, HostileFilesAreRefusedWithAnErrorNamingFileObjectAndField) {
         {"objects nested too deep", nestedScene(SceneBuilder::kMaxObjectDepth + 1),
          "objects nest deeper than 64 levels"},
         {"JSON nested too deep", nestedScene(50000), "nested deeper than 200 levels of arrays and objects"},
+        {"a template name longer than the file system takes",
+         R"({"objects": [{"template": ")" + std::string(300, 'T') + R"(", "name": "Long"}]})", "not found"},
     };
     for (const Case& c : cases) {
         std::string error = loadError(c.json);
@@ -292,7 +294,7 @@ TEST_F(Scenes, ABrokenPartFileIsNamedAndNothingLoads) {
     world.dir.write("levels/Lost.json",
                     R"({"name": "Lost", "components": [{"type": "Fields", "targets": ["Nowhere"]}]})");
     struct Case {
-        const char* include;
+        std::string include;
         const char* message;
     };
     const Case cases[] = {
@@ -303,6 +305,7 @@ TEST_F(Scenes, ABrokenPartFileIsNamedAndNothingLoads) {
         {R"("../scenes/B")", "is not a part file name"},
         {R"("/etc/passwd")", "is not a part file name"},
         {R"(3)", "expected the name of a part file"},
+        {"\"levels/" + std::string(300, 'L') + "\"", "cannot be read"},
     };
     for (const Case& c : cases) {
         std::string error = loadError(std::string(R"({"objects": [{"include": )") + c.include + "}]}");

@@ -12,10 +12,6 @@ namespace vel {
 TemplateLibrary::TemplateLibrary(Engine& engine, std::string assetsDir)
     : engine_(engine), dir_(std::move(assetsDir) + "/templates") {}
 
-bool TemplateLibrary::exists(const std::string& name) const {
-    return cache_.count(name) || std::filesystem::exists(dir_ + "/" + name + ".json");
-}
-
 const Template& TemplateLibrary::get(const std::string& name) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
@@ -24,8 +20,11 @@ const Template& TemplateLibrary::get(const std::string& name) {
         t->path_ = dir_ + "/" + name + ".json";
         if (!isAssetName(name) || name.find('/') != std::string::npos)
             throw LoadError("'" + name + "' is not a template name");
-        if (!std::filesystem::exists(t->path_))
-            throw LoadError(t->path_ + ": template '" + name + "' not found");
+        // A name the file system refuses (too long, say) is a missing template, not a crash.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(t->path_, ec))
+            throw LoadError(t->path_ + ": template '" + name + "' not found" +
+                            (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
         t->json_ = std::make_shared<const Json>(readSceneJson(t->path_));
         it = cache_.emplace(name, std::move(t)).first;
     }

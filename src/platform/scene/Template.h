@@ -42,7 +42,6 @@ class TemplateLibrary {
     TemplateLibrary(Engine& engine, std::string assetsDir);
     // The template NAME, read and checked on first use. Throws LoadError naming the file.
     const Template& get(const std::string& name);
-    bool exists(const std::string& name) const;
 
   private:
     Engine& engine_;
