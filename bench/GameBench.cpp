@@ -175,7 +175,8 @@ glm::mat4 fromRows(const glm::vec4* rows) {
 }
 
 // The triangles of one view of the frame, placed in the world as the renderer's shaders place them.
-MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const glm::mat4& viewProjection) {
+MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const glm::mat4& viewProjection,
+                          float viewHeight) {
     MeshData out;
     for (const MeshBatch& b : frame.meshes())
         for (const MeshInstance& i : b.instances) {
@@ -186,8 +187,11 @@ MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const g
         }
     const auto& worlds = frame.creatureWorlds();
     const auto& joints = frame.creatureJoints();
+    const ViewVolume volume = ViewVolume::of(viewProjection);
     for (const CreatureDraw& c : frame.creatures()) {
-        const std::vector<MeshData> body = creatures::bodyOnJoints(*c.shape);
+        if (!volume.touches(glm::vec3(c.bounds), c.bounds.w)) continue;
+        const std::vector<MeshData> body =
+            creatures::bodyOnJoints(*c.shape, creatures::detailInView(viewProjection, c.bounds, viewHeight));
         const glm::mat4 world = fromRows(&worlds[static_cast<size_t>(c.slot) * 3]);
         for (int j = 0; j < creatures::kJoints; ++j) {
             const uint16_t* h = &joints[(static_cast<size_t>(c.slot) * creatures::kJoints + j) * 8];
@@ -252,7 +256,7 @@ void BM_BareGl(benchmark::State& state) {
         FrameWorld frame;
         frame.collect(level.engine, {ViewVolume::of(v.viewProjection)});
         look = frame.look();
-        const MeshData triangles = visibleTriangles(frame, *c, v.viewProjection);
+        const MeshData triangles = visibleTriangles(frame, *c, v.viewProjection, v.pixels.height);
         triangleCount += triangles.triangleCount();
         glGenVertexArrays(1, &v.vao);
         glGenBuffers(1, &v.vbo);

@@ -114,6 +114,56 @@ TEST(Meshes, CreaturesStandOnTheGroundAndGrowWithTheirScale) {
     }
 }
 
+TEST(Meshes, CreaturesFarFromTheEyeKeepTheirOutlineWithFewerTriangles) {
+    struct Case {
+        BodyPlan plan;
+        const char* name;
+    };
+    const Case cases[] = {{BodyPlan::Quadruped, "Deer"}, {BodyPlan::Quadruped, "Boar"},
+                          {BodyPlan::Monster, "Monster"}, {BodyPlan::Bird, "Eagle"}};
+    for (const Case& c : cases) {
+        const CreatureShape shape = CreatureShape::make(c.plan, c.name, nullptr);
+        size_t triangles[creatures::kDetails];
+        glm::vec3 nearLo, nearHi;
+        glm::mat4 standing[creatures::kJoints];
+        creatures::joints(shape, CreaturePose{}, standing);
+        for (int d = 0; d < creatures::kDetails; ++d) {
+            MeshData body;
+            const auto byJoint = creatures::bodyOnJoints(shape, static_cast<creatures::Detail>(d));
+            for (size_t j = 0; j < byJoint.size(); ++j) body.append(byJoint[j], standing[j]);
+            triangles[d] = body.triangleCount();
+            glm::vec3 lo, hi;
+            body.bounds(lo, hi);
+            if (d == 0) nearLo = lo, nearHi = hi;
+            // Body, legs and head are there at every detail: the outline stays.
+            EXPECT_NEAR(hi.y - lo.y, nearHi.y - nearLo.y, 0.2f * (nearHi.y - nearLo.y)) << c.name << d;
+            EXPECT_NEAR(hi.z - lo.z, nearHi.z - nearLo.z, 0.25f * (nearHi.z - nearLo.z)) << c.name << d;
+        }
+        EXPECT_LT(triangles[1], triangles[0] * 2 / 3) << c.name;
+        EXPECT_LT(triangles[2], triangles[0] * 2 / 5) << c.name;
+    }
+}
+
+TEST(Meshes, ACreaturesDetailFollowsItsSizeOnScreen) {
+    // A 60 degree view 720 pixels tall; the creature's sphere has radius 1.
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0));
+    struct Case {
+        float distance;
+        creatures::Detail detail;
+    };
+    // On screen it is 1247 / distance pixels tall.
+    const Case cases[] = {{3.0f, creatures::Detail::Near},  {15.0f, creatures::Detail::Near},
+                          {17.0f, creatures::Detail::Far},  {40.0f, creatures::Detail::Far},
+                          {43.0f, creatures::Detail::Distant}, {300.0f, creatures::Detail::Distant}};
+    for (const Case& c : cases)
+        EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(c.distance, 0, 0, 1), 720.0f), c.detail)
+            << c.distance;
+    // The same creature in a view twice as tall is seen in more detail.
+    EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(30, 0, 0, 1), 1440.0f),
+              creatures::Detail::Near);
+}
+
 TEST(Meshes, PresetsComeFromTheObjectThenTheMaterialName) {
     Material skin("TigerSkin");
     EXPECT_EQ(CreatureShape::make(BodyPlan::Quadruped, "Player", &skin).preset, "tiger");

@@ -13,9 +13,9 @@ namespace vel::creatures {
 namespace {
 
 // Kept lean: a herd of a hundred is tens of thousands of triangles.
-MeshData classifiedBody() {
+MeshData classifiedBody(int segments, int rings) {
     // The ellipsoid body's faces by class: a lighter belly, and bands across the back for stripes.
-    MeshData m = primitives::sphere(8, 6);
+    MeshData m = primitives::sphere(segments, rings);
     for (size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
         const glm::vec3 c =
             (m.vertices[i].position + m.vertices[i + 1].position + m.vertices[i + 2].position) / 3.0f;
@@ -27,11 +27,14 @@ MeshData classifiedBody() {
 
 struct Meshes {
     MeshData meshes[kPartMeshes] = {primitives::box(),
-                                    classifiedBody(),
+                                    classifiedBody(8, 6),
                                     primitives::sphere(6, 4),
                                     primitives::cylinder(4, 0.0f, false),
                                     primitives::cylinder(5, 0.0f, false),
-                                    primitives::cylinder(4, 0.8f, false)};
+                                    primitives::cylinder(4, 0.8f, false),
+                                    classifiedBody(6, 4),
+                                    classifiedBody(6, 3),
+                                    primitives::cylinder(3, 0.8f, false)};
 };
 
 const Meshes& meshes() {
@@ -81,8 +84,9 @@ class Builder {
   public:
     // Collects the parts into `parts` and the joints into `joints`; either may be null.
     Builder(const CreatureShape& s, const CreaturePose& p, std::vector<CreaturePart>* parts,
-            glm::mat4* joints)
-        : s_(s), p_(p), parts_(parts), joints_(joints) {
+            glm::mat4* joints, Detail detail = Detail::Near)
+        : s_(s), p_(p), parts_(parts), joints_(joints), near_(detail == Detail::Near),
+          distant_(detail == Detail::Distant) {
         matte_ = SurfaceParams{0.08f, 0.0f, false}.packed();
         shiny_ = SurfaceParams{0.5f, 0.0f, false}.packed();
         glow_ = SurfaceParams{0.0f, s.glowingEyes ? 1.0f : 0.0f, false}.packed();
@@ -108,13 +112,15 @@ class Builder {
         joint(kBirdHead, body * T(neckBase + glm::vec3(0, s_.neckLength, s_.neckLength * 0.5f)) *
                              Ry(p_.headYaw) * Rx(p_.headPitch) *
                              T(glm::vec3(0, 0, p_.headLunge * s_.headSize)));
-        part(kBirdHead, PartMesh::Ball, s_.bodyColor, 0, [&] { return S(glm::vec3(s_.headSize)); });
-        part(kBirdHead, PartMesh::RoundCone, s_.darkColor, shiny_, [&] {
-            return T(glm::vec3(0, -s_.headSize * 0.05f, s_.headSize * 0.5f + s_.snoutLength * 0.5f)) *
-                   Rx(90.0f) * S(glm::vec3(s_.headSize * 0.35f, s_.snoutLength, s_.headSize * 0.3f));
-        });
+        part(kBirdHead, near_ ? PartMesh::Ball : PartMesh::Box, s_.bodyColor, 0,
+             [&] { return S(glm::vec3(s_.headSize)); });
+        if (!distant_)
+            part(kBirdHead, PartMesh::RoundCone, s_.darkColor, shiny_, [&] {
+                return T(glm::vec3(0, -s_.headSize * 0.05f, s_.headSize * 0.5f + s_.snoutLength * 0.5f)) *
+                       Rx(90.0f) * S(glm::vec3(s_.headSize * 0.35f, s_.snoutLength, s_.headSize * 0.3f));
+            });
         for (float side : {-1.0f, 1.0f})
-            part(kBirdHead, PartMesh::Box, s_.eyeColor, glow_, [&] {
+            part(kBirdHead, PartMesh::Box, s_.eyeColor, glow_, eyes(), [&] {
                 return T(glm::vec3(side * s_.headSize * 0.42f, s_.headSize * 0.12f, s_.headSize * 0.2f)) *
                        S(glm::vec3(s_.headSize * 0.12f));
             });
@@ -129,7 +135,7 @@ class Builder {
                 return T(glm::vec3(side * span * 0.5f, 0, -s_.bodyLength * 0.05f)) *
                        S(glm::vec3(span, s_.bodyHeight * 0.06f, s_.bodyLength * 0.4f));
             });
-            part(kShoulder + w, PartMesh::Box, s_.accentColor, 0, [&] {
+            part(kShoulder + w, PartMesh::Box, s_.accentColor, 0, !distant_, [&] {
                 return T(glm::vec3(side * span * 0.8f, 0, -s_.bodyLength * 0.2f)) *
                        S(glm::vec3(span * 0.45f, s_.bodyHeight * 0.05f, s_.bodyLength * 0.25f));
             });
@@ -144,11 +150,11 @@ class Builder {
                                       T(glm::vec3(side * s_.bodyWidth * 0.2f, -s_.bodyHeight * 0.3f, 0)) *
                                       Rx(-p_.legSwing[leg]));
             const float length = s_.legLength + s_.bodyHeight * 0.2f;
-            part(kBirdHip + leg, PartMesh::Limb, s_.darkColor, 0, [&] {
+            part(kBirdHip + leg, near_ ? PartMesh::Limb : PartMesh::CoarseLimb, s_.darkColor, 0, [&] {
                 return T(glm::vec3(0, -length * 0.5f, 0)) *
                        S(glm::vec3(s_.legThickness * 2.0f, length, s_.legThickness * 2.0f));
             });
-            part(kBirdHip + leg, PartMesh::Box, s_.darkColor, 0, [&] {
+            part(kBirdHip + leg, PartMesh::Box, s_.darkColor, 0, near_, [&] {
                 return T(glm::vec3(0, -length, s_.legThickness * 2.0f)) *
                        S(glm::vec3(s_.legThickness * 4.0f, s_.legThickness, s_.legThickness * 6.0f));
             });
@@ -165,7 +171,12 @@ class Builder {
     // A part on `joint`; `onJoint` is only asked for when the parts are collected.
     template <class OnJoint>
     void part(int joint, PartMesh mesh, glm::vec4 color, uint32_t params, OnJoint onJoint) {
-        if (!parts_) return;
+        part(joint, mesh, color, params, true, onJoint);
+    }
+    // A part drawn only at some details: `drawn` says whether at this one.
+    template <class OnJoint>
+    void part(int joint, PartMesh mesh, glm::vec4 color, uint32_t params, bool drawn, OnJoint onJoint) {
+        if (!parts_ || !drawn) return;
         CreaturePart p;
         p.mesh = mesh;
         p.joint = joint;
@@ -189,7 +200,7 @@ class Builder {
     void bodyShell() {
         if (!parts_) return;
         CreaturePart p;
-        p.mesh = PartMesh::Body;
+        p.mesh = near_ ? PartMesh::Body : distant_ ? PartMesh::CoarsestBody : PartMesh::CoarseBody;
         p.joint = kBody;
         p.onJoint = S(glm::vec3(s_.bodyWidth, s_.bodyHeight, s_.bodyLength));
         p.colors[0] = s_.bodyColor;
@@ -200,7 +211,7 @@ class Builder {
     }
 
     void spikes() {
-        for (int i = 0; i < s_.spikes; ++i) {
+        for (int i = 0; i < (distant_ ? 0 : s_.spikes); ++i) {
             const float t = s_.spikes == 1 ? 0.5f : static_cast<float>(i) / (s_.spikes - 1);
             const float z = s_.bodyLength * (0.3f - 0.6f * t);
             const float y =
@@ -225,16 +236,18 @@ class Builder {
         const float thick = s_.legThickness;
         const glm::vec4 legColor = shade(s_.bodyColor, 0.88f);
         const glm::mat4& hip = joint(kHip + leg, body * T(hipAt) * Rx(-p_.legSwing[leg]));
-        part(kHip + leg, PartMesh::Limb, legColor, 0, [&] {
-            return T(glm::vec3(0, -upper * 0.5f, 0)) * S(glm::vec3(thick * 1.5f, upper, thick * 1.5f));
+        // Away from the eye a leg is one straight piece from the hip.
+        part(kHip + leg, near_ ? PartMesh::Limb : PartMesh::CoarseLimb, legColor, 0, [&] {
+            const float piece = near_ ? upper : length;
+            return T(glm::vec3(0, -piece * 0.5f, 0)) * S(glm::vec3(thick * 1.5f, piece, thick * 1.5f));
         });
         // Back legs bend the other way at the hock, which reads right from the side.
         const float bend = front ? p_.kneeBend[leg] : -p_.kneeBend[leg] * 0.8f;
         joint(kKnee + leg, hip * T(glm::vec3(0, -upper, 0)) * Rx(bend));
-        part(kKnee + leg, PartMesh::Limb, shade(legColor, 0.92f), 0, [&] {
+        part(kKnee + leg, PartMesh::Limb, shade(legColor, 0.92f), 0, near_, [&] {
             return T(glm::vec3(0, -lower * 0.5f, 0)) * S(glm::vec3(thick * 1.2f, lower, thick * 1.2f));
         });
-        part(kKnee + leg, PartMesh::Box, s_.darkColor, 0, [&] {
+        part(kKnee + leg, PartMesh::Box, s_.darkColor, 0, near_, [&] {
             return T(glm::vec3(0, -lower + thick * 0.3f, thick * 0.15f)) *
                    S(glm::vec3(thick * 1.3f, thick * 0.6f, thick * 1.6f));
         });
@@ -263,26 +276,26 @@ class Builder {
         if (s_.snoutLength > 0.01f) {
             part(kHead, PartMesh::Box, s_.accentColor, 0,
                  [&] { return snout * S(glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength)); });
-            part(kHead, PartMesh::Box, s_.darkColor, shiny_, [&] {
+            part(kHead, PartMesh::Box, s_.darkColor, shiny_, near_, [&] {
                 return snout * T(glm::vec3(0, h * 0.1f, s_.snoutLength * 0.5f)) *
                        S(glm::vec3(h * 0.25f, h * 0.18f, h * 0.1f));
             });
         }
         joint(kJaw, head * T(glm::vec3(0, -h * 0.35f, h * 0.2f)) * Rx(p_.jawOpen * 28.0f));
-        part(kJaw, PartMesh::Box, shade(s_.accentColor, 0.9f), 0, [&] {
+        part(kJaw, PartMesh::Box, shade(s_.accentColor, 0.9f), 0, near_, [&] {
             return T(glm::vec3(0, -h * 0.06f, (h * 0.3f + s_.snoutLength) * 0.5f)) *
                    S(glm::vec3(h * 0.5f, h * 0.14f, h * 0.5f + s_.snoutLength * 0.8f));
         });
         for (int e = 0; e < 2; ++e) {
             const float side = e == 0 ? -1.0f : 1.0f;
-            part(kHead, PartMesh::Box, s_.eyeColor, s_.glowingEyes ? glow_ : shiny_, [&] {
+            part(kHead, PartMesh::Box, s_.eyeColor, s_.glowingEyes ? glow_ : shiny_, eyes(), [&] {
                 return T(glm::vec3(side * h * 0.43f, h * 0.12f, h * 0.28f)) *
                        S(glm::vec3(h * 0.08f, h * 0.16f, h * 0.16f));
             });
             if (s_.earLength > 0.01f) {
                 joint(kEar + e, head * T(glm::vec3(side * h * 0.3f, h * 0.4f, -h * 0.15f)) *
                                     Rz(-side * 15.0f) * Rx(-p_.earTilt));
-                part(kEar + e, PartMesh::Cone, s_.bodyColor, 0, [&] {
+                part(kEar + e, PartMesh::Cone, s_.bodyColor, 0, !distant_, [&] {
                     return T(glm::vec3(0, s_.earLength * 0.5f, 0)) *
                            S(glm::vec3(s_.earLength * 0.55f, s_.earLength, s_.earLength * 0.3f));
                 });
@@ -293,10 +306,10 @@ class Builder {
                     T(glm::vec3(side * h * 0.32f, h * 0.38f, h * 0.1f)) * Rz(-side * 35.0f) * Rx(20.0f);
                 const float l = s_.hornLength;
                 const glm::vec4 horn(0.9f, 0.86f, 0.74f, 1.0f);
-                part(kHead, PartMesh::RoundCone, horn, shiny_, [&] {
+                part(kHead, PartMesh::RoundCone, horn, shiny_, !distant_, [&] {
                     return root * T(glm::vec3(0, l * 0.3f, 0)) * S(glm::vec3(l * 0.32f, l * 0.6f, l * 0.32f));
                 });
-                part(kHead, PartMesh::RoundCone, horn, shiny_, [&] {
+                part(kHead, PartMesh::RoundCone, horn, shiny_, near_, [&] {
                     return root * T(glm::vec3(0, l * 0.55f, 0)) * Rz(side * 45.0f) * Rx(35.0f) *
                            T(glm::vec3(0, l * 0.25f, 0)) * S(glm::vec3(l * 0.2f, l * 0.5f, l * 0.2f));
                 });
@@ -305,17 +318,17 @@ class Builder {
                 const glm::vec4 bone(0.78f, 0.7f, 0.56f, 1.0f);
                 const glm::mat4 root =
                     T(glm::vec3(side * h * 0.22f, h * 0.4f, -h * 0.05f)) * Rz(-side * 25.0f);
-                part(kHead, PartMesh::Box, bone, 0, [&] {
+                part(kHead, PartMesh::Box, bone, 0, !distant_, [&] {
                     return root * T(glm::vec3(0, h * 0.6f, 0)) * S(glm::vec3(h * 0.07f, h * 1.2f, h * 0.07f));
                 });
                 for (int tine = 0; tine < 2; ++tine)
-                    part(kHead, PartMesh::Box, bone, 0, [&] {
+                    part(kHead, PartMesh::Box, bone, 0, near_, [&] {
                         return root * T(glm::vec3(0, h * (0.55f + 0.45f * tine), 0)) * Rx(-50.0f) *
                                T(glm::vec3(0, h * 0.25f, 0)) * S(glm::vec3(h * 0.06f, h * 0.5f, h * 0.06f));
                     });
             }
             if (s_.tusks)
-                part(kHead, PartMesh::Cone, glm::vec4(0.95f, 0.93f, 0.85f, 1.0f), shiny_, [&] {
+                part(kHead, PartMesh::Cone, glm::vec4(0.95f, 0.93f, 0.85f, 1.0f), shiny_, near_, [&] {
                     return snout * T(glm::vec3(side * h * 0.28f, -h * 0.05f, s_.snoutLength * 0.3f)) *
                            Rx(-30.0f) * S(glm::vec3(h * 0.08f, h * 0.35f, h * 0.08f));
                 });
@@ -330,10 +343,12 @@ class Builder {
         const glm::mat4& root =
             joint(kTailRoot, body * T(glm::vec3(0, s_.bodyHeight * 0.25f, -s_.bodyLength * 0.47f)) *
                                  Ry(p_.tailSwing) * Rx(s_.tailRaise + p_.tailLift));
+        // Away from the eye the tail is one straight piece.
+        const float piece = near_ ? half : s_.tailLength;
         part(kTailRoot, PartMesh::Box, s_.bodyColor, 0,
-             [&] { return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick, thick, half)); });
+             [&] { return T(glm::vec3(0, 0, -piece * 0.5f)) * S(glm::vec3(thick, thick, piece)); });
         joint(kTailTip, root * T(glm::vec3(0, 0, -half)) * Ry(p_.tailSwing * 0.8f) * Rx(p_.tailLift * 0.3f));
-        part(kTailTip, PartMesh::Box, mix(s_.bodyColor, s_.accentColor, 0.6f), 0, [&] {
+        part(kTailTip, PartMesh::Box, mix(s_.bodyColor, s_.accentColor, 0.6f), 0, near_, [&] {
             return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick * 0.85f, thick * 0.85f, half));
         });
     }
@@ -342,7 +357,11 @@ class Builder {
     const CreaturePose& p_;
     std::vector<CreaturePart>* parts_;
     glm::mat4* joints_;
+    // Eyes are a pixel away from the eye, unless they glow.
+    bool eyes() const { return near_ || (s_.glowingEyes && !distant_); }
+
     glm::mat4 frames_[kJoints];
+    bool near_, distant_;
     uint32_t matte_, shiny_, glow_;
 };
 
@@ -359,9 +378,19 @@ const MeshData& partMesh(PartMesh mesh) {
     return meshes().meshes[static_cast<int>(mesh)];
 }
 
-void parts(const CreatureShape& shape, std::vector<CreaturePart>& out) {
+Detail detailInView(const glm::mat4& viewProjection, glm::vec4 bounds, float viewportHeight) {
+    // The sphere's height on screen. The projection's vertical scale is the length of the
+    // view-projection's second row (the view only turns); w is the distance along the view
+    // (1 in an orthographic one).
+    const float scale = glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
+    const float w = (viewProjection * glm::vec4(glm::vec3(bounds), 1.0f)).w;
+    const float tall = bounds.w * scale * viewportHeight / std::max(w, 0.01f);
+    return tall >= 80.0f ? Detail::Near : tall >= 30.0f ? Detail::Far : Detail::Distant;
+}
+
+void parts(const CreatureShape& shape, std::vector<CreaturePart>& out, Detail detail) {
     const CreaturePose rest{};
-    Builder b(shape, rest, &out, nullptr);
+    Builder b(shape, rest, &out, nullptr, detail);
     run(b, shape);
 }
 
@@ -370,9 +399,9 @@ void joints(const CreatureShape& shape, const CreaturePose& pose, glm::mat4 (&ou
     run(b, shape);
 }
 
-std::vector<MeshData> bodyOnJoints(const CreatureShape& shape) {
+std::vector<MeshData> bodyOnJoints(const CreatureShape& shape, Detail detail) {
     std::vector<CreaturePart> list;
-    parts(shape, list);
+    parts(shape, list, detail);
     std::vector<MeshData> out(kJoints);
     for (const CreaturePart& p : list) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.onJoint)));
@@ -381,7 +410,9 @@ std::vector<MeshData> bodyOnJoints(const CreatureShape& shape) {
             MeshVertex o = v;
             o.position = glm::vec3(p.onJoint * glm::vec4(v.position, 1.0f));
             o.normal = glm::normalize(normalMatrix * v.normal);
-            o.color = colors[p.mesh == PartMesh::Body ? std::min(v.color, 2u) : 0u];
+            const bool classified =
+                p.mesh == PartMesh::Body || p.mesh == PartMesh::CoarseBody || p.mesh == PartMesh::CoarsestBody;
+            o.color = colors[classified ? std::min(v.color, 2u) : 0u];
             o.params = p.params;
             out[static_cast<size_t>(p.joint)].vertices.push_back(o);
         }

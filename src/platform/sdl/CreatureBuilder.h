@@ -19,8 +19,8 @@ namespace vel::creatures {
 
 constexpr int kJoints = 16;
 
-// The primitive meshes parts are made of.
-enum class PartMesh { Box, Body, Ball, Cone, RoundCone, Limb, Count };
+// The primitive meshes parts are made of; the coarse ones for creatures far away.
+enum class PartMesh { Box, Body, Ball, Cone, RoundCone, Limb, CoarseBody, CoarsestBody, CoarseLimb, Count };
 constexpr int kPartMeshes = static_cast<int>(PartMesh::Count);
 
 // The mesh of a part kind. The body's faces carry a class in their colour's red byte: 0 the
@@ -35,15 +35,28 @@ struct CreaturePart {
     uint32_t params = 0;
 };
 
+// How finely a creature is drawn. A herd across a valley is mostly small on screen, and most of
+// a body's triangles are in parts a few pixels across there (eyes, hooves, jaw, tail tip), so:
+//  - Near: every part;
+//  - Far (under about 80 px tall): no part that would be a pixel or two, a coarser body, legs in
+//    one piece;
+//  - Distant (under about 30 px): body, legs, neck, head, snout and tail, the coarsest shapes.
+// The joints are the same at every detail, so a creature changes detail without a jump.
+enum class Detail { Near, Far, Distant };
+constexpr int kDetails = 3;
+// The detail for a creature whose bounding sphere (centre, radius) is seen through
+// `viewProjection` in a view `viewportHeight` pixels tall.
+Detail detailInView(const glm::mat4& viewProjection, glm::vec4 bounds, float viewportHeight);
+
 // The creature's parts; the same for every pose.
-void parts(const CreatureShape& shape, std::vector<CreaturePart>& out);
+void parts(const CreatureShape& shape, std::vector<CreaturePart>& out, Detail detail = Detail::Near);
 // Where each joint is in the pose, relative to the creature (origin between the feet, facing +Z).
 // Joints are rigid: rotation and translation, no scale.
 void joints(const CreatureShape& shape, const CreaturePose& pose, glm::mat4 (&out)[kJoints]);
 
 // The whole body at rest, one mesh per joint, each part placed on its joint and coloured: the
 // body the renderer keeps on the GPU and moves by the joints.
-std::vector<MeshData> bodyOnJoints(const CreatureShape& shape);
+std::vector<MeshData> bodyOnJoints(const CreatureShape& shape, Detail detail = Detail::Near);
 // Equal for shapes that draw the same body (same proportions, colours and features).
 unsigned long long shapeKey(const CreatureShape& shape);
 

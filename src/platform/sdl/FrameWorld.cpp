@@ -302,11 +302,6 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
         tracked.name = o.name();
         tracked.mesh = r.mesh;
         tracked.shape = CreatureShape::make(CreatureShape::planForMesh(r.mesh), o.name(), material);
-        std::vector<creatures::CreaturePart> parts;
-        creatures::parts(tracked.shape, parts);
-        tracked.triangles = 0;
-        for (const creatures::CreaturePart& p : parts)
-            tracked.triangles += creatures::partMesh(p.mesh).triangleCount();
         tracked.shapeKey = creatures::shapeKey(tracked.shape);
     }
     if (tracked.slot < 0) {
@@ -342,7 +337,6 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
         const float values[8] = {q.x, q.y, q.z, q.w, f[3][0], f[3][1], f[3][2], 0.0f};
         for (float v : values) *out++ = glm::packHalf1x16(v);
     }
-    triangles_ += tracked.triangles;
     ++creatures_;
     if (r.castShadows)
         addShadow(position, std::max(tracked.shape.bodyLength, tracked.shape.bodyWidth * 2.0f) * 0.65f * size,

@@ -100,7 +100,8 @@ class FrameWorld {
     const std::vector<CreatureDraw>& creatures() const { return drawn_; }
     const std::vector<glm::vec4>& creatureWorlds() const { return worlds_; }
     const std::vector<uint16_t>& creatureJoints() const { return joints_; }
-    size_t triangleCount() const;  // what this frame draws, terrain aside
+    // The rigid meshes' triangles (creatures take theirs by how near each view sees them).
+    size_t triangleCount() const;
     const std::vector<TerrainDraw>& terrains() const { return terrains_; }
     const WorldLook& look() const { return look_; }
     int creatureCount() const { return creatures_; }  // drawn
@@ -120,7 +121,6 @@ class FrameWorld {
         std::string name;
         std::string mesh;
         CreatureShape shape;
-        size_t triangles = 0;  // of all its parts
         unsigned long long shapeKey = 0;
         int slot = -1;
     };

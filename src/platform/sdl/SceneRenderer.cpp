@@ -127,15 +127,15 @@ struct BodyVertex {
     uint32_t joint;
 };
 
-struct CachedBody {
+// One detail of a creature body on the GPU.
+struct BodyMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
-    long long usedFrame = 0;
 
-    void build(const CreatureShape& shape, GLuint slots) {
+    void build(const CreatureShape& shape, creatures::Detail detail, GLuint slots) {
         std::vector<BodyVertex> vertices;
         std::vector<uint32_t> indices;
-        const std::vector<MeshData> byJoint = creatures::bodyOnJoints(shape);
+        const std::vector<MeshData> byJoint = creatures::bodyOnJoints(shape, detail);
         for (size_t j = 0; j < byJoint.size(); ++j) {
             const IndexedMesh shared = IndexedMesh::of(byJoint[j]);
             const uint32_t base = static_cast<uint32_t>(vertices.size());
@@ -177,6 +177,20 @@ struct CachedBody {
         if (ebo) glDeleteBuffers(1, &ebo);
         if (vao) glDeleteVertexArrays(1, &vao);
         vao = vbo = ebo = 0;
+    }
+};
+
+// A creature body at every detail, built once per distinct shape.
+struct CachedBody {
+    BodyMesh details[creatures::kDetails];
+    long long usedFrame = 0;
+
+    void build(const CreatureShape& shape, GLuint slots) {
+        for (int d = 0; d < creatures::kDetails; ++d)
+            details[d].build(shape, static_cast<creatures::Detail>(d), slots);
+    }
+    void destroy() {
+        for (BodyMesh& m : details) m.destroy();
     }
 };
 
@@ -251,11 +265,12 @@ struct SceneRenderer::Impl {
     GLuint slotBuffer = 0;
     std::vector<uint32_t> slots;
     struct BodyRun {
-        const CachedBody* body;
+        const BodyMesh* body;
         size_t first;
         GLsizei count;
     };
     std::vector<BodyRun> runs;
+    std::vector<signed char> details;  // per drawn creature in this view; -1 out of it
     DataTexture worlds, joints;
     GLuint shadowVao = 0, shadowInstances = 0;
     GLsizei shadowCount = 0;
@@ -379,7 +394,7 @@ struct SceneRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void drawWorld(const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye) {
+    void drawWorld(const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye, float viewHeight) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -390,16 +405,25 @@ struct SceneRenderer::Impl {
         light(meshProgram, look, viewProjection, eye);
         for (const auto& [mesh, m] : meshes) m.draw();
         if (!frame.creatures().empty()) {
-            // The creatures this view can see, shape by shape.
+            // The creatures this view can see, detail by detail and shape by shape.
             slots.clear();
             runs.clear();
-            for (const CreatureDraw& c : frame.creatures()) {
-                if (!volume.touches(glm::vec3(c.bounds), c.bounds.w)) continue;
-                const CachedBody* body = &bodies.at(c.shapeKey);
-                if (runs.empty() || runs.back().body != body) runs.push_back({body, slots.size(), 0});
-                slots.push_back(static_cast<uint32_t>(c.slot));
-                ++runs.back().count;
-            }
+            const auto& drawn = frame.creatures();
+            details.resize(drawn.size());
+            for (size_t i = 0; i < drawn.size(); ++i)
+                details[i] = volume.touches(glm::vec3(drawn[i].bounds), drawn[i].bounds.w)
+                                 ? static_cast<signed char>(
+                                       creatures::detailInView(viewProjection, drawn[i].bounds, viewHeight))
+                                 : -1;
+            for (int d = 0; d < creatures::kDetails; ++d)
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    if (details[i] != d) continue;
+                    const BodyMesh* body = &bodies.at(drawn[i].shapeKey).details[d];
+                    if (runs.empty() || runs.back().body != body) runs.push_back({body, slots.size(), 0});
+                    slots.push_back(static_cast<uint32_t>(drawn[i].slot));
+                    ++runs.back().count;
+                    stats.worldTriangles += static_cast<size_t>(body->indexCount / 3);
+                }
             stats.uploadBytes += stream(slotBuffer, slots.data(), slots.size() * sizeof(uint32_t));
             light(bodyProgram, look, viewProjection, eye);
             glActiveTexture(GL_TEXTURE1);
@@ -604,7 +628,7 @@ void SceneRenderer::renderView(Engine& engine, glm::vec3 eye, const glm::mat4& v
     glScissor(gx, gy, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     const glm::mat4 viewProjection = projection * view;
     const WorldLook& look = m.frame.look();
-    m.drawWorld(look, viewProjection, eye);
+    m.drawWorld(look, viewProjection, eye, pixels.height);
     if (drawSky) m.drawSky(look, viewProjection, static_cast<float>(engine.time().unscaledTime));
     m.drawShadows(look, viewProjection, eye);
     glDisable(GL_SCISSOR_TEST);
