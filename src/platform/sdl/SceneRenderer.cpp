@@ -127,12 +127,30 @@ struct BodyVertex {
     uint32_t joint;
 };
 
+// A creature drawn in a view: where it stands (the top three rows of creature to world) and its
+// slot in the joint table.
+struct BodyInstance {
+    glm::vec4 rows[3];
+    uint32_t slot;
+};
+
+// The per-copy attributes of a body, from `first` on in the bound instance buffer.
+void bodyInstanceLayout(size_t first) {
+    const GLsizei stride = sizeof(BodyInstance);
+    const size_t base = first * sizeof(BodyInstance);
+    glEnableVertexAttribArray(5);
+    glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(base + offsetof(BodyInstance, slot)));
+    glVertexAttribDivisor(5, 1);
+    for (GLuint r = 0; r < 3; ++r)
+        instanceFloats(6 + r, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(BodyInstance, rows) + r * 16);
+}
+
 // One detail of a creature body on the GPU.
 struct BodyMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
 
-    void build(const CreatureShape& shape, creatures::Detail detail, GLuint slots) {
+    void build(const CreatureShape& shape, creatures::Detail detail, GLuint instances) {
         std::vector<BodyVertex> vertices;
         std::vector<uint32_t> indices;
         const std::vector<MeshData> byJoint = creatures::bodyOnJoints(shape, detail);
@@ -155,21 +173,19 @@ struct BodyMesh {
         glEnableVertexAttribArray(4);
         glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<void*>(offsetof(BodyVertex, joint)));
-        glBindBuffer(GL_ARRAY_BUFFER, slots);
-        glEnableVertexAttribArray(5);
-        glVertexAttribDivisor(5, 1);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        bodyInstanceLayout(0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         indexCount = static_cast<GLsizei>(indices.size());
     }
-    // Draws `copies` creatures whose slots start at `first` in the bound slot buffer.
-    void draw(GLuint slots, size_t first, GLsizei copies) const {
+    // Draws `copies` creatures from `first` on in the instance buffer.
+    void draw(GLuint instances, size_t first, GLsizei copies) const {
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slots);
-        glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, sizeof(uint32_t),
-                               reinterpret_cast<void*>(first * sizeof(uint32_t)));
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        bodyInstanceLayout(first);
         glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, copies);
     }
     void destroy() {
@@ -185,9 +201,9 @@ struct CachedBody {
     BodyMesh details[creatures::kDetails];
     long long usedFrame = 0;
 
-    void build(const CreatureShape& shape, GLuint slots) {
+    void build(const CreatureShape& shape, GLuint instances) {
         for (int d = 0; d < creatures::kDetails; ++d)
-            details[d].build(shape, static_cast<creatures::Detail>(d), slots);
+            details[d].build(shape, static_cast<creatures::Detail>(d), instances);
     }
     void destroy() {
         for (BodyMesh& m : details) m.destroy();
@@ -262,8 +278,8 @@ struct SceneRenderer::Impl {
     GLuint meshInstances = 0;
     std::vector<MeshInstance> staged;
     std::unordered_map<unsigned long long, CachedBody> bodies;
-    GLuint slotBuffer = 0;
-    std::vector<uint32_t> slots;
+    GLuint bodyInstances = 0;
+    std::vector<BodyInstance> instances;
     struct BodyRun {
         const BodyMesh* body;
         size_t first;
@@ -271,7 +287,7 @@ struct SceneRenderer::Impl {
     };
     std::vector<BodyRun> runs;
     std::vector<signed char> details;  // per drawn creature in this view; -1 out of it
-    DataTexture worlds, joints;
+    DataTexture joints;
     GLuint shadowVao = 0, shadowInstances = 0;
     GLsizei shadowCount = 0;
     GLuint emptyVao = 0;
@@ -309,7 +325,7 @@ struct SceneRenderer::Impl {
         // Creatures: a body per distinct shape, built once; their joints and placement every frame.
         for (const CreatureDraw& c : frame.creatures()) {
             auto [it, added] = bodies.try_emplace(c.shapeKey);
-            if (added) it->second.build(*c.shape, slotBuffer);
+            if (added) it->second.build(*c.shape, bodyInstances);
             it->second.usedFrame = frameNumber;
         }
         for (auto it = bodies.begin(); it != bodies.end();) {
@@ -320,10 +336,8 @@ struct SceneRenderer::Impl {
                 ++it;
             }
         }
-        const auto& w = frame.creatureWorlds();
         const auto& j = frame.creatureJoints();
         if (!frame.creatures().empty()) {
-            uploaded += worlds.upload(w.data(), w.size(), GL_RGBA32F, GL_FLOAT, sizeof(glm::vec4));
             uploaded +=
                 joints.upload(j.data(), j.size() / 4, GL_RGBA16F, GL_HALF_FLOAT, 4 * sizeof(uint16_t));
         }
@@ -406,8 +420,9 @@ struct SceneRenderer::Impl {
         for (const auto& [mesh, m] : meshes) m.draw();
         if (!frame.creatures().empty()) {
             // The creatures this view can see, detail by detail and shape by shape.
-            slots.clear();
+            instances.clear();
             runs.clear();
+            const auto& worlds = frame.creatureWorlds();
             const auto& drawn = frame.creatures();
             details.resize(drawn.size());
             for (size_t i = 0; i < drawn.size(); ++i)
@@ -419,25 +434,25 @@ struct SceneRenderer::Impl {
                 for (size_t i = 0; i < drawn.size(); ++i) {
                     if (details[i] != d) continue;
                     const BodyMesh* body = &bodies.at(drawn[i].shapeKey).details[d];
-                    if (runs.empty() || runs.back().body != body) runs.push_back({body, slots.size(), 0});
-                    slots.push_back(static_cast<uint32_t>(drawn[i].slot));
+                    if (runs.empty() || runs.back().body != body) runs.push_back({body, instances.size(), 0});
+                    const size_t slot = static_cast<size_t>(drawn[i].slot);
+                    instances.push_back({{worlds[slot * 3], worlds[slot * 3 + 1], worlds[slot * 3 + 2]},
+                                         static_cast<uint32_t>(slot)});
                     ++runs.back().count;
                     stats.worldTriangles += static_cast<size_t>(body->indexCount / 3);
                 }
-            stats.uploadBytes += stream(slotBuffer, slots.data(), slots.size() * sizeof(uint32_t));
+            stats.uploadBytes +=
+                stream(bodyInstances, instances.data(), instances.size() * sizeof(BodyInstance));
             light(bodyProgram, look, viewProjection, eye);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, worlds.id);
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, joints.id);
             glActiveTexture(GL_TEXTURE0);
-            bodyProgram.set("uWorlds", 1);
             bodyProgram.set("uJoints", 2);
             // Bodies are closed and wound outward: their far sides need no setting up.
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             glFrontFace(kFrontFace);
-            for (const BodyRun& r : runs) r.body->draw(slotBuffer, r.first, r.count);
+            for (const BodyRun& r : runs) r.body->draw(bodyInstances, r.first, r.count);
             glDisable(GL_CULL_FACE);
         }
         light(lit, look, viewProjection, eye);
@@ -492,7 +507,7 @@ bool SceneRenderer::open(std::string& error) {
         !m.shadow.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
         return false;
     glGenBuffers(1, &m.meshInstances);
-    glGenBuffers(1, &m.slotBuffer);
+    glGenBuffers(1, &m.bodyInstances);
     glGenVertexArrays(1, &m.shadowVao);
     glGenBuffers(1, &m.shadowInstances);
     glBindVertexArray(m.shadowVao);
@@ -519,9 +534,8 @@ void SceneRenderer::close() {
     m.meshes.clear();
     for (auto& [key, body] : m.bodies) body.destroy();
     m.bodies.clear();
-    if (m.slotBuffer) glDeleteBuffers(1, &m.slotBuffer);
-    m.slotBuffer = 0;
-    m.worlds.destroy();
+    if (m.bodyInstances) glDeleteBuffers(1, &m.bodyInstances);
+    m.bodyInstances = 0;
     m.joints.destroy();
     if (m.meshInstances) glDeleteBuffers(1, &m.meshInstances);
     if (m.shadowInstances) glDeleteBuffers(1, &m.shadowInstances);

@@ -51,8 +51,10 @@ void main() {
 const char* const kBodyVertex = VEL_LIT_VERTEX_COMMON R"GLSL(
 // aPosition is on the vertex's joint.
 layout(location = 4) in uint aJoint;
-layout(location = 5) in uint aSlot;  // the creature, one a copy
-uniform sampler2D uWorlds;  // three texels a creature: object to world by rows
+layout(location = 5) in uint aSlot;  // the creature's joints in uJoints, one a copy
+layout(location = 6) in vec4 aRow0;  // the creature to world, by rows, one a copy
+layout(location = 7) in vec4 aRow1;
+layout(location = 8) in vec4 aRow2;
 uniform sampler2D uJoints;  // two texels a joint: rotation, then position in the creature
 const int kJoints = 16;
 vec4 fetch(sampler2D s, int i) {
@@ -62,15 +64,12 @@ vec3 turn(vec4 q, vec3 v) {
     return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v);
 }
 void main() {
-    int slot = int(aSlot);
-    int j = (slot * kJoints + int(aJoint)) * 2;
+    int j = (int(aSlot) * kJoints + int(aJoint)) * 2;
     vec4 q = fetch(uJoints, j);
     vec4 c = vec4(turn(q, aPosition) + fetch(uJoints, j + 1).xyz, 1.0);
-    int w = slot * 3;
-    vec4 r0 = fetch(uWorlds, w), r1 = fetch(uWorlds, w + 1), r2 = fetch(uWorlds, w + 2);
-    vWorld = vec3(dot(r0, c), dot(r1, c), dot(r2, c));
+    vWorld = vec3(dot(aRow0, c), dot(aRow1, c), dot(aRow2, c));
     vec3 n = turn(q, aNormal);
-    vNormal = normalize(vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n)));
+    vNormal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
     vColor = aColor;
     vParams = aParams;
     gl_Position = uViewProjection * vec4(vWorld, 1.0);
