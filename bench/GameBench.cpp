@@ -137,19 +137,23 @@ void BM_GameRendered(benchmark::State& state) {
     GameLevel level(n);
     WindowedBackend window(level.engine, benchWindow());
     if (!openAndSettle(state, window)) return;
-    std::vector<double> frames, cpu, render;
+    std::vector<double> frames, cpu, logic, render, ui;
     size_t uploaded = 0;
     for (auto _ : state) {
         const double before = threadCpuMs();
         window.frame(1.0f / 60.0f);
         cpu.push_back(threadCpuMs() - before);
         frames.push_back(window.lastTimings().total);
+        logic.push_back(window.lastTimings().logic);
         render.push_back(window.lastTimings().render);
+        ui.push_back(window.lastTimings().ui);
         uploaded = std::max(uploaded, window.renderer().stats().uploadBytes);
     }
     const RenderStats& stats = window.renderer().stats();
     state.counters["frame_ms"] = median(frames);
+    state.counters["logic_ms"] = median(logic);
     state.counters["render_ms"] = median(render);
+    state.counters["ui_ms"] = median(ui);
     state.counters["main_cpu_ms"] = median(cpu);
     state.counters["creatures_drawn"] = stats.creatures;
     state.counters["triangles"] = static_cast<double>(stats.worldTriangles + stats.terrainTriangles);

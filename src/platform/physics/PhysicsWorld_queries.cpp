@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/UprightCapsules.h"
 
 namespace vel {
 
@@ -83,6 +84,20 @@ bool blocksMover(const btCollisionObject* self, const Object& moverObject, const
     for (const Object* o = p->owner; o; o = o->parent())
         if (o == &moverObject) return false;
     return self->checkCollideWith(co) && co->checkCollideWith(self);
+}
+
+// The upright capsule of a collision object, when it is one (every mover's shape).
+bool uprightCapsule(const btCollisionObject* co, physics::UprightCapsule& out) {
+    const btCollisionShape* shape = co->getCollisionShape();
+    if (!shape || shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    if (capsule->getUpAxis() != 1) return false;
+    const btTransform& t = co->getWorldTransform();
+    if (t.getBasis() != btMatrix3x3::getIdentity()) return false;
+    out.centre = physics::toGlm(t.getOrigin());
+    out.half = capsule->getHalfHeight();
+    out.radius = capsule->getRadius();
+    return true;
 }
 
 // Closest hit of a mover's sweep; obstacles are picked beforehand (gatherSurroundings).
@@ -280,13 +295,29 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
         lo.setMin(lo2);
         hi.setMax(hi2);
         SweepCallback cb(a, b);
+        const physics::UprightCapsule self{from, static_cast<const btCapsuleShape*>(capsule)->getHalfHeight(),
+                                           static_cast<const btCapsuleShape*>(capsule)->getRadius()};
+        physics::UprightCapsule other;
         for (btCollisionObject* co : near.obstacles) {
             const btBroadphaseProxy* bp = co->getBroadphaseHandle();
             if (bp && !TestAabbAgainstAabb2(lo, hi, bp->m_aabbMin, bp->m_aabbMax)) continue;
+            // Another mover: answered exactly, without the general convex sweep.
+            if (uprightCapsule(co, other)) {
+                float fraction = 0.0f;
+                glm::vec3 normal;
+                // As with any surface, one the capsule is leaving does not stop it.
+                if (physics::sweepCapsules(self, motion, other, fraction, normal) &&
+                    glm::dot(normal, motion) < 0.0f && (!result.hit || fraction < result.fraction)) {
+                    result.hit = true;
+                    result.fraction = fraction;
+                    result.normal = normal;
+                }
+                continue;
+            }
             btCollisionWorld::objectQuerySingle(capsule, fromT, toT, co, co->getCollisionShape(),
                                                 co->getWorldTransform(), cb, 0.0f);
         }
-        if (cb.hasHit()) {
+        if (cb.hasHit() && (!result.hit || cb.m_closestHitFraction < result.fraction)) {
             result.hit = true;
             result.fraction = cb.m_closestHitFraction;
             result.normal = physics::toGlm(cb.m_hitNormalWorld.normalized());
@@ -303,10 +334,20 @@ glm::vec3 PhysicsWorldImpl::moverPushOut(const CharacterMover& mover, glm::vec3 
     btCollisionObject* co = p->object.get();
     btTransform saved = co->getWorldTransform();
     glm::vec3 total(0.0f);
+    const auto* capsule = static_cast<const btCapsuleShape*>(p->shape.get());
+    physics::UprightCapsule other;
     for (int pass = 0; pass < 4; ++pass) {
         co->setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(at + total)));
         PushOutCallback cb(co);
-        for (btCollisionObject* other : near.obstacles) world_->contactPairTest(co, other, cb);
+        const physics::UprightCapsule self{at + total, capsule->getHalfHeight(), capsule->getRadius()};
+        for (btCollisionObject* obstacle : near.obstacles) {
+            float depth = 0.0f;
+            glm::vec3 normal;
+            if (!uprightCapsule(obstacle, other))
+                world_->contactPairTest(co, obstacle, cb);
+            else if (physics::capsulesOverlap(self, other, depth, normal) && depth > cb.deepest)
+                cb.deepest = depth, cb.push = physics::toBt(normal * depth);
+        }
         glm::vec3 push = physics::toGlm(cb.push);
         glm::vec3 groundPush(0.0f);
         if (groundPenetration(mover, at + total, near, groundPush) > cb.deepest) push = groundPush;
