@@ -119,8 +119,10 @@ TEST(Meshes, CreaturesFarFromTheEyeKeepTheirOutlineWithFewerTriangles) {
         BodyPlan plan;
         const char* name;
     };
-    const Case cases[] = {{BodyPlan::Quadruped, "Deer"}, {BodyPlan::Quadruped, "Boar"},
-                          {BodyPlan::Monster, "Monster"}, {BodyPlan::Bird, "Eagle"}};
+    const Case cases[] = {{BodyPlan::Quadruped, "Deer"},
+                          {BodyPlan::Quadruped, "Boar"},
+                          {BodyPlan::Monster, "Monster"},
+                          {BodyPlan::Bird, "Eagle"}};
     for (const Case& c : cases) {
         const CreatureShape shape = CreatureShape::make(c.plan, c.name, nullptr);
         size_t triangles[creatures::kDetails];
@@ -153,11 +155,12 @@ TEST(Meshes, ACreaturesDetailFollowsItsSizeOnScreen) {
         creatures::Detail detail;
     };
     // On screen it is 1247 / distance pixels tall.
-    const Case cases[] = {{3.0f, creatures::Detail::Near},  {15.0f, creatures::Detail::Near},
-                          {17.0f, creatures::Detail::Far},  {40.0f, creatures::Detail::Far},
+    const Case cases[] = {{3.0f, creatures::Detail::Near},     {15.0f, creatures::Detail::Near},
+                          {17.0f, creatures::Detail::Far},     {40.0f, creatures::Detail::Far},
                           {43.0f, creatures::Detail::Distant}, {300.0f, creatures::Detail::Distant}};
     for (const Case& c : cases)
-        EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(c.distance, 0, 0, 1), 720.0f), c.detail)
+        EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(c.distance, 0, 0, 1), 720.0f),
+                  c.detail)
             << c.distance;
     // The same creature in a view twice as tall is seen in more detail.
     EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(30, 0, 0, 1), 1440.0f),

@@ -23,8 +23,9 @@ const Template& TemplateLibrary::get(const std::string& name) {
         // A name the file system refuses (too long, say) is a missing template, not a crash.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(t->path_, ec))
-            throw LoadError(t->path_ + ": template '" + name + "' not found" +
-                            (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
+            throw LoadError(
+                t->path_ + ": template '" + name + "' not found" +
+                (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
         t->json_ = std::make_shared<const Json>(readSceneJson(t->path_));
         it = cache_.emplace(name, std::move(t)).first;
     }

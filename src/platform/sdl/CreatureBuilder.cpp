@@ -85,7 +85,11 @@ class Builder {
     // Collects the parts into `parts` and the joints into `joints`; either may be null.
     Builder(const CreatureShape& s, const CreaturePose& p, std::vector<CreaturePart>* parts,
             glm::mat4* joints, Detail detail = Detail::Near)
-        : s_(s), p_(p), parts_(parts), joints_(joints), near_(detail == Detail::Near),
+        : s_(s),
+          p_(p),
+          parts_(parts),
+          joints_(joints),
+          near_(detail == Detail::Near),
           distant_(detail == Detail::Distant) {
         matte_ = SurfaceParams{0.08f, 0.0f, false}.packed();
         shiny_ = SurfaceParams{0.5f, 0.0f, false}.packed();
@@ -382,7 +386,8 @@ Detail detailInView(const glm::mat4& viewProjection, glm::vec4 bounds, float vie
     // The sphere's height on screen. The projection's vertical scale is the length of the
     // view-projection's second row (the view only turns); w is the distance along the view
     // (1 in an orthographic one).
-    const float scale = glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
+    const float scale =
+        glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     const float w = (viewProjection * glm::vec4(glm::vec3(bounds), 1.0f)).w;
     const float tall = bounds.w * scale * viewportHeight / std::max(w, 0.01f);
     return tall >= 80.0f ? Detail::Near : tall >= 30.0f ? Detail::Far : Detail::Distant;
@@ -410,8 +415,8 @@ std::vector<MeshData> bodyOnJoints(const CreatureShape& shape, Detail detail) {
             MeshVertex o = v;
             o.position = glm::vec3(p.onJoint * glm::vec4(v.position, 1.0f));
             o.normal = glm::normalize(normalMatrix * v.normal);
-            const bool classified =
-                p.mesh == PartMesh::Body || p.mesh == PartMesh::CoarseBody || p.mesh == PartMesh::CoarsestBody;
+            const bool classified = p.mesh == PartMesh::Body || p.mesh == PartMesh::CoarseBody ||
+                                    p.mesh == PartMesh::CoarsestBody;
             o.color = colors[classified ? std::min(v.color, 2u) : 0u];
             o.params = p.params;
             out[static_cast<size_t>(p.joint)].vertices.push_back(o);

@@ -139,7 +139,8 @@ void bodyInstanceLayout(size_t first) {
     const GLsizei stride = sizeof(BodyInstance);
     const size_t base = first * sizeof(BodyInstance);
     glEnableVertexAttribArray(5);
-    glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(base + offsetof(BodyInstance, slot)));
+    glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride,
+                           reinterpret_cast<void*>(base + offsetof(BodyInstance, slot)));
     glVertexAttribDivisor(5, 1);
     for (GLuint r = 0; r < 3; ++r)
         instanceFloats(6 + r, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(BodyInstance, rows) + r * 16);
@@ -157,8 +158,7 @@ struct BodyMesh {
         for (size_t j = 0; j < byJoint.size(); ++j) {
             const IndexedMesh shared = IndexedMesh::of(byJoint[j]);
             const uint32_t base = static_cast<uint32_t>(vertices.size());
-            for (const MeshVertex& v : shared.vertices)
-                vertices.push_back({v, static_cast<uint32_t>(j)});
+            for (const MeshVertex& v : shared.vertices) vertices.push_back({v, static_cast<uint32_t>(j)});
             for (uint32_t i : shared.indices) indices.push_back(base + i);
         }
         glGenVertexArrays(1, &vao);

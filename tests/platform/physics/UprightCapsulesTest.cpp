@@ -39,8 +39,10 @@ TEST(UprightCapsules, SweepsAndOverlapsAgreeWithBullet) {
     btCollisionWorld world(&dispatcher, &broadphase, &config);
     int hits = 0, overlaps = 0;
     for (int i = 0; i < 6000; ++i) {
-        const UprightCapsule a{{place(random), place(random), place(random)}, size(random) * 0.5f, size(random) * 0.5f};
-        const UprightCapsule b{{place(random), place(random), place(random)}, size(random) * 0.5f, size(random) * 0.5f};
+        const UprightCapsule a{
+            {place(random), place(random), place(random)}, size(random) * 0.5f, size(random) * 0.5f};
+        const UprightCapsule b{
+            {place(random), place(random), place(random)}, size(random) * 0.5f, size(random) * 0.5f};
         const glm::vec3 motion(move(random), move(random) * 0.3f, move(random));
         btCapsuleShape shapeA(a.radius, a.half * 2.0f), shapeB(b.radius, b.half * 2.0f);
         btCollisionObject objectA, objectB;
@@ -70,10 +72,9 @@ TEST(UprightCapsules, SweepsAndOverlapsAgreeWithBullet) {
         glm::vec3 normal;
         const bool hit = physics::sweepCapsules(a, motion, b, fraction, normal);
         BulletSweep sweep;
-        btCollisionWorld::objectQuerySingle(
-            &shapeA, btTransform(btQuaternion::getIdentity(), bt(a.centre)),
-            btTransform(btQuaternion::getIdentity(), bt(a.centre + motion)), &objectB, &shapeB,
-            objectB.getWorldTransform(), sweep, 0.0f);
+        btCollisionWorld::objectQuerySingle(&shapeA, btTransform(btQuaternion::getIdentity(), bt(a.centre)),
+                                            btTransform(btQuaternion::getIdentity(), bt(a.centre + motion)),
+                                            &objectB, &shapeB, objectB.getWorldTransform(), sweep, 0.0f);
         // Grazing touches are where an iterative sweep and an exact one may differ: only a
         // clear hit or a clear miss must agree.
         const float length = glm::length(motion);
@@ -93,7 +94,8 @@ TEST(UprightCapsules, SweepsAndOverlapsAgreeWithBullet) {
             shrunk.radius -= 0.01f;
             float f = 0.0f;
             glm::vec3 n;
-            EXPECT_NE(physics::sweepCapsules(a, motion, grown, f, n), physics::sweepCapsules(a, motion, shrunk, f, n))
+            EXPECT_NE(physics::sweepCapsules(a, motion, grown, f, n),
+                      physics::sweepCapsules(a, motion, shrunk, f, n))
                 << "placement " << i << (hit ? ": only ours hits" : ": only Bullet hits");
         }
     }
