@@ -5,6 +5,8 @@
 
 #include "platform/ReflectionBuilder.h"
 #include "platform/ads/AdServices.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/sdl/WindowedBackend.h"
 #include "sdl/WindowTestSupport.h"
 #include "support/SimulatedAds.h"
@@ -111,6 +113,19 @@ TEST_F(UiWindow, TheButtonTheMinimapAndTheTouchControlsAreOnScreen) {
     const glm::vec3 stickRim = p.at(135, 720 - 135 - 95);  // the joystick's rim, bottom left
     EXPECT_GT(stickRim.x + stickRim.y + stickRim.z, 0.0f);
     EXPECT_GT(p.distinctColours(720 - 240, 720), 4);
+}
+
+TEST_F(UiWindow, TheMinimapPaintsTheGroundInTheTerrainsOwnGrass) {
+    // An area whose ground is dry and reddish: the map shows that ground, not a green meadow.
+    Material dry("Dry");
+    dry.color = glm::vec4(0.7f, 0.35f, 0.2f, 1.0f);
+    auto* look = world->find("Ground")->addComponent<MeshRenderer>();
+    look->mesh = "terrain";
+    look->material = MaterialRef::owned(dry);
+    backend->frame(1.0f / 60.0f);
+    const glm::vec3 map = picture("dry.png").at(1150, 200);
+    EXPECT_GT(map.x, map.y);
+    EXPECT_GT(map.x, map.z);
 }
 
 TEST_F(UiWindow, TheBannerAndAFullScreenPlaceholderCoverTheirPartOfTheWindow) {

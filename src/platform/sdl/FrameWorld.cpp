@@ -188,10 +188,10 @@ void FrameWorld::collectTerrains(Engine& engine) {
     for (const TerrainCollider* t : engine.enabledComponents<TerrainCollider>()) {
         TerrainDraw draw;
         draw.collider = t;
-        if (const MeshRenderer* look = t->getComponent<MeshRenderer>(); look && look->mesh == "terrain") {
-            if (!look->isActiveAndEnabled()) continue;
-            if (const Material* m = look->currentMaterial()) draw.grass = m->color;
-        }
+        if (const MeshRenderer* look = t->getComponent<MeshRenderer>();
+            look && look->mesh == "terrain" && !look->isActiveAndEnabled())
+            continue;
+        draw.grass = terrain::grassColorOf(*t);
         unsigned long long h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(t);
         h = (h ^ t->shape().revision) * 1099511628211ull;
         const glm::vec3 p = t->transform().position(), s = t->transform().lossyScale();

@@ -38,6 +38,7 @@ struct GroundPicture {
 };
 
 std::vector<float> signatureOf(const TerrainCollider& t) {
+    const glm::vec4 grass = terrain::grassColorOf(t);
     const glm::vec3 p = t.transform().position(), s = t.transform().lossyScale();
     return {t.size.x,
             t.size.y,
@@ -54,7 +55,10 @@ std::vector<float> signatureOf(const TerrainCollider& t) {
             s.y,
             s.z,
             t.center.x,
-            t.center.z};
+            t.center.z,
+            grass.x,
+            grass.y,
+            grass.z};
 }
 
 void paintGround(const TerrainCollider& t, GroundPicture& g) {
@@ -65,6 +69,7 @@ void paintGround(const TerrainCollider& t, GroundPicture& g) {
     const float span = t.size.y * scale.y;
     const int n = std::clamp(t.sampleResolution() * 2, 64, 256);
     const glm::vec3 sun = glm::normalize(glm::vec3(-0.5f, 1.0f, 0.6f));
+    const glm::vec4 grass = terrain::grassColorOf(t);
     std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
     for (int row = 0; row < n; ++row) {
         // Row 0 is the picture's top: the terrain's far (+Z) edge.
@@ -76,7 +81,8 @@ void paintGround(const TerrainCollider& t, GroundPicture& g) {
             const float h = t.heightAt(x, z);
             const glm::vec3 normal = t.normalAt(x, z);
             const float fraction = span > 0.01f ? std::clamp((h - base.y) / span, 0.0f, 1.0f) : 0.0f;
-            const glm::vec4 ground = terrain::groundColor(fraction, 1.0f - std::clamp(normal.y, 0.0f, 1.0f));
+            const glm::vec4 ground =
+                terrain::groundColor(fraction, 1.0f - std::clamp(normal.y, 0.0f, 1.0f), grass);
             const float shade = std::clamp(0.55f + 0.55f * glm::dot(normal, sun), 0.4f, 1.15f);
             uint8_t* px = &rgba[(static_cast<size_t>(row) * n + col) * 4];
             for (int i = 0; i < 3; ++i)

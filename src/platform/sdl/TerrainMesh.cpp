@@ -6,6 +6,8 @@
 
 #include "platform/Transform.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace vel::terrain {
 
@@ -26,6 +28,12 @@ float hash(int x, int z) {
 }
 
 }  // namespace
+
+glm::vec4 grassColorOf(const TerrainCollider& collider) {
+    if (const MeshRenderer* look = collider.getComponent<MeshRenderer>(); look && look->mesh == "terrain")
+        if (const Material* m = look->currentMaterial()) return m->color;
+    return kGrassColor;
+}
 
 glm::vec4 groundColor(float fraction, float steepness, glm::vec4 grass) {
     // Hollows a little darker and lusher than the open grass.

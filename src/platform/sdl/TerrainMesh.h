@@ -30,6 +30,10 @@ constexpr int kLevels = 3;           // levels of detail: every sample, every se
 // The default colour of the grass; a terrain's material colour stands in for it.
 constexpr glm::vec4 kGrassColor{0.33f, 0.56f, 0.22f, 1.0f};
 
+// The colour of the terrain's grass: the material colour of its "terrain" MeshRenderer when it
+// has one, else kGrassColor. (The 3D view and the minimap both paint the ground with it.)
+glm::vec4 grassColorOf(const TerrainCollider& collider);
+
 // The ground of `collider` in world space, with `grass` as the colour of its grassy parts.
 MeshData build(const TerrainCollider& collider, glm::vec4 grass = kGrassColor);
 
