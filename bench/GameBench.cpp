@@ -132,11 +132,22 @@ bool openAndSettle(benchmark::State& state, WindowedBackend& window) {
     return true;
 }
 
+// The benchmark's level (its argument: how many more creatures) in an open, settled window.
+struct WindowedLevel {
+    GameLevel level;
+    WindowedBackend window;
+    bool open;
+    explicit WindowedLevel(benchmark::State& state)
+        : level(static_cast<int>(state.range(0))),
+          window(level.engine, benchWindow()),
+          open(openAndSettle(state, window)) {}
+};
+
 void BM_GameRendered(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    GameLevel level(n);
-    WindowedBackend window(level.engine, benchWindow());
-    if (!openAndSettle(state, window)) return;
+    WindowedLevel game(state);
+    if (!game.open) return;
+    WindowedBackend& window = game.window;
     std::vector<double> frames, cpu, logic, render, ui;
     size_t uploaded = 0;
     for (auto _ : state) {
@@ -227,9 +238,9 @@ MeshData visibleTriangles(const FrameWorld& frame, const Camera& camera, const g
 
 void BM_BareGl(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    GameLevel level(n);
-    WindowedBackend window(level.engine, benchWindow());
-    if (!openAndSettle(state, window)) return;
+    WindowedLevel game(state);
+    if (!game.open) return;
+    GameLevel& level = game.level;
     std::string error;
     // Every camera the game draws (the follow camera, the minimap's), each with what it sees.
     std::vector<const Camera*> cameras;
