@@ -148,7 +148,7 @@ void BM_GameRendered(benchmark::State& state) {
     WindowedLevel game(state);
     if (!game.open) return;
     WindowedBackend& window = game.window;
-    std::vector<double> frames, cpu, logic, render, ui;
+    std::vector<double> frames, cpu, logic, prepare, render, ui;
     size_t uploaded = 0;
     for (auto _ : state) {
         const double before = threadCpuMs();
@@ -158,11 +158,13 @@ void BM_GameRendered(benchmark::State& state) {
         logic.push_back(window.lastTimings().logic);
         render.push_back(window.lastTimings().render);
         ui.push_back(window.lastTimings().ui);
-        uploaded = std::max(uploaded, window.renderer().stats().uploadBytes);
+        prepare.push_back(window.lastTimings().prepare);
+        uploaded = std::max(uploaded, window.lastRenderStats().uploadBytes);
     }
-    const RenderStats& stats = window.renderer().stats();
+    const RenderStats& stats = window.lastRenderStats();
     state.counters["frame_ms"] = median(frames);
     state.counters["logic_ms"] = median(logic);
+    state.counters["prepare_ms"] = median(prepare);
     state.counters["render_ms"] = median(render);
     state.counters["ui_ms"] = median(ui);
     state.counters["main_cpu_ms"] = median(cpu);
@@ -248,8 +250,12 @@ void BM_BareGl(benchmark::State& state) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     GlProgram lit, sky;
-    if (cameras.empty() || !lit.build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
-        !sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+    bool built = false;
+    game.window.onRenderThread([&] {
+        built = lit.build("lit", shaders::kLitVertex, shaders::kLitFragment, error) &&
+                sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+    });
+    if (cameras.empty() || !built) {
         state.SkipWithError(cameras.empty() ? "the level has no camera" : error.c_str());
         return;
     }
@@ -273,24 +279,26 @@ void BM_BareGl(benchmark::State& state) {
         look = frame.look();
         const MeshData triangles = visibleTriangles(frame, *c, v.viewProjection, v.pixels.height);
         triangleCount += triangles.triangleCount();
-        glGenVertexArrays(1, &v.vao);
-        glGenBuffers(1, &v.vbo);
-        glBindVertexArray(v.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, v.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.vertices.size() * sizeof(MeshVertex)),
-                     triangles.vertices.data(), GL_STATIC_DRAW);
-        describeMeshVertices();
-        glBindVertexArray(0);
+        game.window.onRenderThread([&] {
+            glGenVertexArrays(1, &v.vao);
+            glGenBuffers(1, &v.vbo);
+            glBindVertexArray(v.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, v.vbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(triangles.vertices.size() * sizeof(MeshVertex)),
+                         triangles.vertices.data(), GL_STATIC_DRAW);
+            describeMeshVertices();
+            glBindVertexArray(0);
+        });
         v.count = static_cast<GLsizei>(triangles.vertices.size());
         views.push_back(v);
     }
     GLuint empty = 0;
-    glGenVertexArrays(1, &empty);
+    game.window.onRenderThread([&] { glGenVertexArrays(1, &empty); });
     const float far = look.fogDensity * 300.0f;
-    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     std::vector<double> frames;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    // Each frame drawn on the window's render thread, as the game draws.
+    const auto drawFrame = [&] {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, 1280, 720);
         glClearColor(0, 0, 0, 1);
@@ -334,15 +342,21 @@ void BM_BareGl(benchmark::State& state) {
             }
         }
         glFinish();
-        SDL_GL_SwapWindow(sdlWindow);
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    };
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.window.onRenderThread(drawFrame);
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    for (View& v : views) {
-        glDeleteBuffers(1, &v.vbo);
-        glDeleteVertexArrays(1, &v.vao);
-    }
-    glDeleteVertexArrays(1, &empty);
+    game.window.onRenderThread([&] {
+        for (View& v : views) {
+            glDeleteBuffers(1, &v.vbo);
+            glDeleteVertexArrays(1, &v.vao);
+        }
+        glDeleteVertexArrays(1, &empty);
+    });
     state.counters["frame_ms"] = median(frames);
     state.counters["triangles"] = static_cast<double>(triangleCount);
     bench::record("bare_gl_ms/" + std::to_string(n), median(frames));

@@ -152,9 +152,9 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.counters["logic_ms"] = median(logic);
     state.counters["render_ms"] = median(render);
     state.counters["ui_ms"] = median(ui);
-    state.counters["creatures"] = window.renderer().stats().creatures;
-    state.counters["triangles"] = static_cast<double>(window.renderer().stats().worldTriangles +
-                                                      window.renderer().stats().terrainTriangles);
+    state.counters["creatures"] = window.lastRenderStats().creatures;
+    state.counters["triangles"] = static_cast<double>(window.lastRenderStats().worldTriangles +
+                                                      window.lastRenderStats().terrainTriangles);
 }
 BENCHMARK(BM_RenderedFrame)->Arg(0)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

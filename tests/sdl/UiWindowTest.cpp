@@ -63,7 +63,6 @@ struct UiWindow : ::testing::Test {
     void mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
-        e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         e.button.which = 0;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;

@@ -21,7 +21,6 @@ class RecordingPass : public OverlayPass {
     void open(WindowedContext&) override { add("open"); }
     void close() override { add("close"); }
     void beforeFrame(Engine&) override { add("before"); }
-    void drawScene(Engine&, SceneRenderer&, int, int) override { add("scene"); }
     void drawUi(Engine&, ImDrawList&, int width, int height) override {
         add("ui");
         if (uiSize_) *uiSize_ = {width, height};
@@ -41,7 +40,7 @@ struct Windowed : ::testing::Test {
             R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "label": "game"}]}]})");
         world->loadSceneNow("Empty");
     }
-    TestWorld world{"Empty"};
+    TestWorld world{"Empty", "Red", "Blue"};
 };
 
 TEST_F(Windowed, PassesRunInLayerOrderAroundTheGamesFrame) {
@@ -59,8 +58,8 @@ TEST_F(Windowed, PassesRunInLayerOrderAroundTheGamesFrame) {
     EXPECT_FLOAT_EQ(world->time().deltaTime, 0.015f);
     backend.close();
     const std::vector<std::string> expected{"ui:before", "ads:before", "game:start", "game:update",
-                                            "game:late", "game:gui",   "ui:scene",   "ads:scene",
-                                            "ui:ui",     "ads:ui",     "ui:close",   "ads:close"};
+                                            "game:late", "game:gui",   "ui:ui",      "ads:ui",
+                                            "ui:close",  "ads:close"};
     EXPECT_EQ(Recorder::calls, expected);
     EXPECT_EQ(uiSize, glm::ivec2(Screen::of(*world).width(), Screen::of(*world).height()));
 }
@@ -96,6 +95,46 @@ TEST_F(Windowed, ScreenReportsTheWindowAndTheGameCanResizeIt) {
     EXPECT_EQ(screen.width(), 800);
     EXPECT_EQ(screen.height(), 600);
     EXPECT_FALSE(screen.fullScreen());
+}
+
+// The render thread draws a frame while the game runs the next one: a scene unloaded in that next
+// step (its ground, its meshes, its cameras) must not be what the drawing reads. Scenes swap on
+// every frame here, and each picture shows the scene of the frame it was taken in.
+TEST_F(Windowed, EachFrameIsDrawnFromItsOwnCopyWhileTheNextOneRuns) {
+    const auto scene = [](const char* colour) {
+        return std::string(R"({"objects": [
+            {"name": "Eye", "position": [0, 10, -20], "components": [
+                {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": )") +
+               colour + R"(}]},
+            {"name": "Ground", "position": [-50, 0, -50], "components": [
+                {"type": "TerrainCollider", "size": [100, 5, 100], "resolution": 17}]},
+            {"name": "Rock", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "rock"}]},
+            {"name": "Deer", "position": [2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "deer"}]}]})";
+    };
+    world.writeScene("Red", scene("[1, 0, 0, 1]"));
+    world.writeScene("Blue", scene("[0, 0, 1, 1]"));
+    WindowedConfig config;
+    config.registeredPasses = false;
+    config.vsync = false;
+    WindowedBackend backend(*world, config);
+    std::string error;
+    ASSERT_TRUE(backend.open(error)) << error;
+    TempDir shots;
+    for (int i = 0; i < 24; ++i) {
+        world->loadScene(i % 2 ? "Red" : "Blue");  // done inside the next frame's step
+        const bool photographed = i % 6 == 5;
+        const std::string path = shots.file("frame" + std::to_string(i) + ".png");
+        if (photographed) backend.captureNextFrame(path);
+        ASSERT_TRUE(backend.frame(1.0f / 60.0f));
+        if (!photographed) continue;
+        Picture p;
+        ASSERT_TRUE(p.load(path)) << backend.captureError();
+        const glm::vec3 sky = p.at(4, 4);
+        const glm::vec3 expected = world->sceneName() == "Red" ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+        EXPECT_NEAR(sky.r, expected.r, 0.02f) << "frame " << i << " in " << world->sceneName();
+        EXPECT_NEAR(sky.b, expected.b, 0.02f) << "frame " << i << " in " << world->sceneName();
+    }
+    EXPECT_GT(backend.lastRenderStats().terrainTriangles, 0u);
 }
 
 }  // namespace

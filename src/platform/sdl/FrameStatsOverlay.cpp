@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "platform/sdl/OverlayPass.h"
-#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/WindowedBackend.h"
 
 namespace vel {
@@ -26,7 +25,7 @@ class FrameStatsOverlay : public OverlayPass {
     void drawUi(Engine&, ImDrawList& list, int, int) override {
         if (!shown_ || !backend_) return;
         const FrameTimings& t = backend_->lastTimings();
-        const RenderStats& s = backend_->renderer().stats();
+        const RenderStats& s = backend_->lastRenderStats();
         average_ = average_ <= 0.0 ? t.total : average_ * 0.95 + t.total * 0.05;
         char text[256];
         std::snprintf(text, sizeof text,

@@ -12,12 +12,13 @@
 //   1. window events: each goes to the passes top layer first; a pass that returns true from
 //      handleEvent keeps it from the passes below and from the game's input
 //   2. beforeFrame of every pass (lowest layer first), then the game's frame step
-//   3. the 3D view of every camera, then drawScene of every pass (extra 3D drawing)
-//   4. an ImGui frame: drawUi of every pass into the background draw list, lowest layer first
-//   5. screenshot (when asked for), swap
-// The GL context is current in every call. drawScene gets the drawable size in pixels (what GL
-// draws into); drawUi gets ImGui's display size, the window's size in its own units (the same
-// numbers as Screen and the game's GUI rectangles). Both have the origin at the top left.
+//   3. an ImGui frame: drawUi of every pass into the background draw list, lowest layer first
+//   4. on the render thread, while the next frame's steps 1 and 2 run: the 3D view of every
+//      camera, the ImGui frame, screenshot (when asked for), swap
+// Every call is on the game's thread; the GL context is not current there. GL work of a pass's
+// own (a texture upload) goes through gl::onContextThread (RenderThread.h). drawUi gets ImGui's
+// display size, the window's size in its own units (the same numbers as Screen and the game's
+// GUI rectangles), origin at the top left.
 #include <functional>
 #include <memory>
 
@@ -26,7 +27,6 @@ struct ImDrawList;
 namespace vel {
 
 class Engine;
-class SceneRenderer;
 class WindowedBackend;
 
 // What a pass can reach when the window opens.
@@ -48,15 +48,13 @@ class OverlayPass {
 
     // Once the window, GL context and ImGui exist (load textures and fonts, open the audio device).
     virtual void open(WindowedContext& /*context*/) {}
-    // Before the window closes, with the context still current.
+    // Before the window closes, while the context still exists.
     virtual void close() {}
     // One SDL_Event (pass `static_cast<const SDL_Event*>(event)`); true keeps it from the layers
     // below and from the game's input.
     virtual bool handleEvent(Engine& /*engine*/, const void* /*sdlEvent*/) { return false; }
     // Before the game's frame step: write input of your own (an on-screen joystick's axes).
     virtual void beforeFrame(Engine& /*engine*/) {}
-    // After the cameras have drawn the world: extra 3D drawing (depth buffer holds the scene).
-    virtual void drawScene(Engine& /*engine*/, SceneRenderer& /*renderer*/, int /*width*/, int /*height*/) {}
     // Inside the frame's ImGui frame: 2D drawing in window pixels.
     virtual void drawUi(Engine& /*engine*/, ImDrawList& /*drawList*/, int /*width*/, int /*height*/) {}
 };

@@ -79,8 +79,9 @@ struct CachedTerrain {
     std::vector<size_t> triangles;
     long long usedFrame = 0;
 
-    void build(const TerrainDraw& t) {
-        tiles = terrain::buildTiles(*t.collider, t.grass);
+    // Uploads tiles built from the terrain on the game's thread (the collider may be gone by now).
+    void build(terrain::TerrainTiles built) {
+        tiles = std::move(built);
         buffers.resize(tiles.tiles.size());
         triangles.resize(tiles.tiles.size());
         for (size_t i = 0; i < tiles.tiles.size(); ++i) {
@@ -292,7 +293,20 @@ struct SceneRenderer::Impl {
     GLsizei shadowCount = 0;
     GLuint emptyVao = 0;
     std::unordered_map<unsigned long long, CachedTerrain> terrains;
+    std::unordered_map<unsigned long long, terrain::TerrainTiles> newTerrains;  // built, not uploaded
     FrameWorld frame;
+    // The frame's views as prepareFrame copied them from the cameras.
+    struct View {
+        glm::vec3 eye{0.0f};
+        glm::mat4 view{1.0f}, projection{1.0f};
+        Rect pixels;
+        bool clearColor = false;
+        glm::vec4 background{0.0f};
+        bool sky = true;
+    };
+    std::vector<View> views;
+    int width = 0, height = 0;
+    float time = 0.0f;
     RenderStats stats;
     long long frameNumber = 0;
     bool open = false;
@@ -349,11 +363,14 @@ struct SceneRenderer::Impl {
         for (const TerrainDraw& t : frame.terrains()) {
             auto it = terrains.find(t.key);
             if (it == terrains.end()) {
+                auto built = newTerrains.find(t.key);
+                if (built == newTerrains.end()) continue;
                 it = terrains.emplace(t.key, CachedTerrain{}).first;
-                it->second.build(t);
+                it->second.build(std::move(built->second));
             }
             it->second.usedFrame = frameNumber;
         }
+        newTerrains.clear();
         for (auto it = terrains.begin(); it != terrains.end();) {
             if (it->second.usedFrame != frameNumber) {
                 it->second.destroy();
@@ -552,39 +569,74 @@ const RenderStats& SceneRenderer::stats() const {
     return impl_->stats;
 }
 
-void SceneRenderer::renderFrame(Engine& engine, int width, int height) {
+void SceneRenderer::prepareFrame(Engine& engine, int width, int height) {
     Impl& m = *impl_;
-    ++m.frameNumber;
     std::vector<const Camera*> cameras;
     for (const Camera* c : engine.enabledComponents<Camera>()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     m.stats.cameras = static_cast<int>(cameras.size());
+    m.width = width;
+    m.height = height;
+    m.time = static_cast<float>(engine.time().unscaledTime);
 
     // The frame's world holds what any of this frame's views can see.
-    std::vector<ViewVolume> views;
-    glm::vec3 eye;
-    glm::mat4 view, projection;
-    const Rect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    m.views.clear();
+    std::vector<ViewVolume> volumes;
     if (cameras.empty()) {
-        defaultView(engine, width, height, eye, view, projection);
-        views.push_back(ViewVolume::of(projection * view));
-    } else {
-        for (const Camera* c : cameras) {
-            const Rect r = c->pixelRect(glm::vec2(width, height));
-            if (r.width >= 1.0f && r.height >= 1.0f)
-                views.push_back(ViewVolume::of(c->projectionMatrix(r.width / r.height) * c->viewMatrix()));
-        }
+        Impl::View v;
+        v.pixels = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        defaultView(engine, width, height, v.eye, v.view, v.projection);
+        m.views.push_back(v);
     }
-    m.frame.collect(engine, m.culling ? views : std::vector<ViewVolume>{});
-    m.uploadFrame();
+    for (const Camera* c : cameras) {
+        Impl::View v;
+        v.pixels = c->pixelRect(glm::vec2(width, height));
+        if (v.pixels.width < 1.0f || v.pixels.height < 1.0f) continue;
+        v.eye = c->transform().position();
+        v.view = c->viewMatrix();
+        v.projection = c->projectionMatrix(v.pixels.width / v.pixels.height);
+        v.clearColor = c->clearFlags == CameraClearFlags::SolidColor;
+        v.background = c->backgroundColor;
+        v.sky = c->clearFlags == CameraClearFlags::Skybox;
+        m.views.push_back(v);
+    }
+    for (const Impl::View& v : m.views) volumes.push_back(ViewVolume::of(v.projection * v.view));
+    m.frame.collect(engine, m.culling ? volumes : std::vector<ViewVolume>{});
+    // New ground is cut into tiles here, while its collider surely exists.
+    for (const TerrainDraw& t : m.frame.terrains())
+        if (!m.terrains.count(t.key) && !m.newTerrains.count(t.key))
+            m.newTerrains.emplace(t.key, terrain::buildTiles(*t.collider, t.grass));
+}
 
+void SceneRenderer::drawFrame() {
+    Impl& m = *impl_;
+    ++m.frameNumber;
+    m.uploadFrame();
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, m.width, m.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Camera* c : cameras) renderCamera(engine, *c, width, height);
-    if (cameras.empty()) renderView(engine, eye, view, projection, whole, width, height);
+    for (const Impl::View& v : m.views) {
+        const int gx = static_cast<int>(v.pixels.x),
+                  gy = static_cast<int>(static_cast<float>(m.height) - v.pixels.yMax());
+        const int gw = static_cast<int>(v.pixels.width), gh = static_cast<int>(v.pixels.height);
+        glViewport(gx, gy, gw, gh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(gx, gy, gw, gh);
+        if (v.clearColor) {
+            glClearColor(v.background.x, v.background.y, v.background.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const glm::mat4 viewProjection = v.projection * v.view;
+        const WorldLook& look = m.frame.look();
+        m.drawWorld(look, viewProjection, v.eye, v.pixels.height);
+        if (v.sky) m.drawSky(look, viewProjection, m.time);
+        m.drawShadows(look, viewProjection, v.eye);
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void SceneRenderer::setCulling(bool on) {
@@ -609,43 +661,6 @@ void SceneRenderer::defaultView(Engine& engine, int width, int height, glm::vec3
     view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::lookAtLH(eye, target, glm::vec3(0, 1, 0));
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
     projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 2000.0f);
-}
-
-void SceneRenderer::renderCamera(Engine& engine, const Camera& camera, int width, int height) {
-    const Rect pixels = camera.pixelRect(glm::vec2(width, height));
-    if (pixels.width < 1.0f || pixels.height < 1.0f) return;
-    const glm::vec4 background = camera.backgroundColor;
-    const int gx = static_cast<int>(pixels.x),
-              gy = static_cast<int>(static_cast<float>(height) - pixels.yMax());
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(gx, gy, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        glClearColor(background.x, background.y, background.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    renderView(engine, camera.transform().position(), camera.viewMatrix(),
-               camera.projectionMatrix(pixels.width / pixels.height), pixels, width, height,
-               camera.clearFlags == CameraClearFlags::Skybox);
-}
-
-void SceneRenderer::renderView(Engine& engine, glm::vec3 eye, const glm::mat4& view,
-                               const glm::mat4& projection, const Rect& pixels, int /*width*/, int height,
-                               bool drawSky) {
-    Impl& m = *impl_;
-    const int gx = static_cast<int>(pixels.x),
-              gy = static_cast<int>(static_cast<float>(height) - pixels.yMax());
-    glViewport(gx, gy, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(gx, gy, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
-    const glm::mat4 viewProjection = projection * view;
-    const WorldLook& look = m.frame.look();
-    m.drawWorld(look, viewProjection, eye, pixels.height);
-    if (drawSky) m.drawSky(look, viewProjection, static_cast<float>(engine.time().unscaledTime));
-    m.drawShadows(look, viewProjection, eye);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace vel

@@ -2,13 +2,13 @@
 // Draws the world with OpenGL: sky, terrain, every MeshRenderer (creatures posed from their
 // animation), blob shadows, lit by the scene's sun and ambient light and faded by its fog.
 //
-//  - renderFrame gathers the frame's world once and draws every enabled camera on an active
-//    object in increasing depth, each into its viewport. Without any camera the window shows a
-//    view over the ground from above its south edge, so an unfinished scene still shows something.
-//  - renderCamera draws one more view of the same frame (an overlay's own camera); call it after
-//    renderFrame. The frame holds only what this frame's cameras can see: a view of your own
-//    that looks elsewhere needs setCulling(false).
-// Needs a current GL 3.3 core context between open and close.
+//  - prepareFrame, on the game's thread, copies the frame out of the engine: every enabled
+//    camera on an active object in increasing depth with its viewport, and what they can see.
+//    Without any camera the window shows a view over the ground from above its south edge, so
+//    an unfinished scene still shows something.
+//  - drawFrame draws that copy where the GL context is current; it reads nothing of the engine,
+//    so the game may run its next step meanwhile. Never call the two at the same time.
+// open, drawFrame and close need a current GL 3.3 core context.
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -16,9 +16,7 @@
 
 namespace vel {
 
-class Camera;
 class Engine;
-struct Rect;
 
 struct RenderStats {
     int cameras = 0;
@@ -42,12 +40,8 @@ class SceneRenderer {
     bool open(std::string& error);
     void close();
 
-    void renderFrame(Engine& engine, int width, int height);
-    void renderCamera(Engine& engine, const Camera& camera, int width, int height);
-    // A view of your own: eye position, world-to-view and view-to-clip matrices, into `pixels`
-    // (origin top left) of a window of width x height.
-    void renderView(Engine& engine, glm::vec3 eye, const glm::mat4& view, const glm::mat4& projection,
-                    const Rect& pixels, int width, int height, bool drawSky = true);
+    void prepareFrame(Engine& engine, int width, int height);
+    void drawFrame();
 
     // Leave out what no enabled camera sees (on by default).
     void setCulling(bool on);

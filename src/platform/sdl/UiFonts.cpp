@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/sdl/RenderThread.h"
 #include "platform/sdl/UiGlyphs.h"
 
 namespace vel::ui {
@@ -64,8 +65,10 @@ void UiFonts::load(const std::string& fontsDir) {
     if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();  // other overlays keep ImGui's own look
     // The renderer built the atlas texture already when a pass opens after the first frame.
     if (addFonts() && io.Fonts->TexID) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        gl::onContextThread([] {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        });
     }
 }
 
@@ -79,8 +82,10 @@ void UiFonts::setRasterScale(float uiScale, float pixelsPerUnit) {
     io.Fonts->AddFontDefault();
     addFonts();
     if (io.Fonts->TexID) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        gl::onContextThread([] {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        });
     }
 }
 

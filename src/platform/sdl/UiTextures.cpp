@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/sdl/RenderThread.h"
 #include "platform/sdl/UiGlyphs.h"
 
 namespace vel::ui {
@@ -65,22 +66,24 @@ void UiTextures::release() {
 
 Texture UiTextures::upload(const std::vector<uint8_t>& rgba, int width, int height, Texture t) {
     if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * height * 4) return t;
-    if (!t.id) {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        t.id = id;
-    }
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    gl::onContextThread([&] {
+        if (!t.id) {
+            GLuint id = 0;
+            glGenTextures(1, &id);
+            t.id = id;
+        }
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    });
     t.width = width;
     t.height = height;
     return t;
@@ -89,7 +92,7 @@ Texture UiTextures::upload(const std::vector<uint8_t>& rgba, int width, int heig
 void UiTextures::destroy(Texture& t) {
     if (t.id) {
         GLuint id = t.id;
-        glDeleteTextures(1, &id);
+        gl::onContextThread([id] { glDeleteTextures(1, &id); });
     }
     t = {};
 }

@@ -2,8 +2,8 @@
 // The pictures the UI, the minimap and the ads draw: assets/pictures/NAME.png (or .jpg), decoded
 // once with stb_image into GL textures. A missing or broken picture is reported once and reads as
 // nullptr, so the caller can draw a placeholder instead.
-//  - Needs the GL context current from the first get() until release(); the owner calls release()
-//    in its pass's close().
+//  - Needs the GL context from the first get() until release() (its GL work runs where the context
+//    is current, see gl::onContextThread); the owner calls release() in its pass's close().
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,5 +1,7 @@
-// The window's frame: events -> game step -> 3D -> overlays -> picture -> swap. Event
-// translation lives in WindowedBackend_events.cpp.
+// The window's frame: events -> game step -> copy of the frame -> (render thread) 3D -> overlays
+// -> picture -> swap. The render thread draws frame N while this thread runs the events and game
+// step of frame N+1; it owns the GL context from open to close. Event translation lives in
+// WindowedBackend_events.cpp.
 #include "platform/sdl/WindowedBackend.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -18,6 +20,7 @@
 #include "platform/Settings.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/OverlayRegistry.h"
+#include "platform/sdl/RenderThread.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/WindowedBackend_impl.h"
 
@@ -43,8 +46,8 @@ WindowedBackend::~WindowedBackend() {
     close();
 }
 
-SceneRenderer& WindowedBackend::renderer() {
-    return impl_->renderer;
+void WindowedBackend::onRenderThread(const std::function<void()>& job) {
+    impl_->renderThread.call(job);
 }
 
 void WindowedBackend::addPass(std::unique_ptr<OverlayPass> pass, int layer) {
@@ -89,13 +92,21 @@ bool WindowedBackend::open(std::string& error) {
         close();
         return false;
     }
-    SDL_GL_MakeCurrent(m.window, m.gl);
+    // From here on the context is current on the render thread alone.
+    SDL_GL_MakeCurrent(m.window, nullptr);
+    SDL_Window* window = m.window;
+    void* context = m.gl;
+    m.renderThread.start([window, context] { SDL_GL_MakeCurrent(window, context); });
+    gl::setContextThread(&m.renderThread);
     m.vsyncOn = config_.vsync && Settings::of(engine_).vsync();
-    SDL_GL_SetSwapInterval(m.vsyncOn ? 1 : 0);
+    std::string version;
+    m.renderThread.call([&] {
+        SDL_GL_SetSwapInterval(m.vsyncOn ? 1 : 0);
+        version = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " on " +
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    });
     const char* driver = SDL_GetCurrentVideoDriver();
-    Log::info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
-              (driver ? driver : "unknown"));
+    Log::info("Window: OpenGL " + version + ", video driver " + (driver ? driver : "unknown"));
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -104,10 +115,15 @@ bool WindowedBackend::open(std::string& error) {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    bool opened = false;
+    m.renderThread.call([&] {
+        // Made here, so ImGui's NewFrame on the game's thread finds nothing left to build.
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        opened = m.renderer.open(error);
+    });
     m.imguiStarted = true;
-
-    if (!m.renderer.open(error)) {
+    if (!opened) {
         close();
         return false;
     }
@@ -136,17 +152,22 @@ bool WindowedBackend::open(std::string& error) {
 
 void WindowedBackend::close() {
     Impl& m = *impl_;
-    if (m.window && m.gl) SDL_GL_MakeCurrent(m.window, m.gl);
+    m.renderThread.wait();
     for (auto& p : m.passes)
         if (p.opened) p.pass->close(), p.opened = false;
     m.passes.clear();
-    m.renderer.close();
+    m.renderThread.call([&] {
+        m.renderer.close();
+        if (m.imguiStarted) ImGui_ImplOpenGL3_Shutdown();
+    });
     if (m.imguiStarted) {
-        ImGui_ImplOpenGL3_Shutdown();
+        m.uiCopy.release();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         m.imguiStarted = false;
     }
+    gl::setContextThread(nullptr);
+    m.renderThread.stop([] { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); });
     m.closePad();
     KeyBindings::setKeyNamer(nullptr);
     if (m.relativeMouse) SDL_SetRelativeMouseMode(SDL_FALSE), m.relativeMouse = false;
@@ -200,20 +221,23 @@ bool WindowedBackend::frame(float deltaTime) {
     if (quitting && capturePath_.empty() && !m.captureOnQuit.empty()) capturePath_ = m.captureOnQuit;
     timings_.logic = millisecondsSince(mark);
 
+    // The render thread is done with the last frame: what it drew can be read, the renderer and
+    // the UI copy can take this one.
+    m.renderThread.wait();
+    mark = Clock::now();
+    timings_.render = m.drawn.render;
+    timings_.ui = m.drawn.ui;
+    stats_ = m.drawn.stats;
+
     if (m.minimized && capturePath_.empty()) {
         SDL_Delay(10);  // nothing to show; do not spin
-        timings_.render = timings_.ui = 0.0;
         timings_.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         return !quitting;
     }
 
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(m.window, &drawableW, &drawableH);
-    m.renderer.renderFrame(engine_, drawableW, drawableH);
-    glViewport(0, 0, drawableW, drawableH);
-    for (auto& p : m.passes) p.pass->drawScene(engine_, m.renderer, drawableW, drawableH);
-    if (config_.finishEachPhase) glFinish();
-    timings_.render = millisecondsSince(mark);
+    m.renderer.prepareFrame(engine_, drawableW, drawableH);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -223,20 +247,37 @@ bool WindowedBackend::frame(float deltaTime) {
     for (auto& p : m.passes)
         p.pass->drawUi(engine_, *list, static_cast<int>(display.x), static_cast<int>(display.y));
     ImGui::Render();
-    glViewport(0, 0, drawableW, drawableH);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (config_.finishEachPhase) glFinish();
-    timings_.ui = millisecondsSince(mark);
+    m.uiCopy.take(*ImGui::GetDrawData());
+    timings_.prepare = millisecondsSince(mark);
 
-    if (!capturePath_.empty()) {
-        std::string error;
-        if (!screenshot::saveBackBuffer(capturePath_, drawableW, drawableH, error))
-            captureError_ = error;
-        else
-            Log::info("Saved the picture " + capturePath_), ++m.picturesSaved;
-        capturePath_.clear();
+    const std::string picture = std::move(capturePath_);
+    capturePath_.clear();
+    const bool finish = config_.finishEachPhase;
+    m.renderThread.post([&m, drawableW, drawableH, picture, finish] {
+        Clock::time_point phase = Clock::now();
+        m.renderer.drawFrame();
+        if (finish) glFinish();
+        m.drawn.render = millisecondsSince(phase);
+        glViewport(0, 0, drawableW, drawableH);
+        if (ImDrawData* ui = m.uiCopy.data()) ImGui_ImplOpenGL3_RenderDrawData(ui);
+        if (finish) glFinish();
+        m.drawn.ui = millisecondsSince(phase);
+        m.drawn.stats = m.renderer.stats();
+        if (!picture.empty()) {
+            std::string error;
+            if (!screenshot::saveBackBuffer(picture, drawableW, drawableH, error))
+                m.drawn.pictureError = error;
+            else
+                Log::info("Saved the picture " + picture), ++m.picturesSaved;
+        }
+        SDL_GL_SwapWindow(m.window);
+    });
+    if (!picture.empty()) {
+        // Whoever asked for the picture finds it written (or the reason why not) when this returns.
+        m.renderThread.wait();
+        if (!m.drawn.pictureError.empty()) captureError_ = m.drawn.pictureError;
+        m.drawn.pictureError.clear();
     }
-    SDL_GL_SwapWindow(m.window);
     timings_.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return !quitting;
 }

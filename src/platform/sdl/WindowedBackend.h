@@ -15,14 +15,16 @@
 //  - Keys go in by position; the player's settings (keys, steering, look, vsync) apply each frame.
 //  - Gamepads through SDL's game controller API: its own mappings, SDL_GAMECONTROLLERCONFIG and
 //    gamecontrollerdb.txt in the data folder; plugged in and out while the game runs.
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/sdl/SceneRenderer.h"
 
 namespace vel {
 
 class Engine;
 class OverlayPass;
-class SceneRenderer;
 
 struct WindowedConfig {
     int width = 1280;
@@ -38,13 +40,16 @@ struct WindowedConfig {
     bool registeredPasses = true;
 };
 
-// Where the last frame's time went, in milliseconds.
+// Where the last frame's time went, in milliseconds. Events, logic and prepare are this frame's,
+// on the game's thread; render and ui are the render thread's for the frame before, which it drew
+// while this one's events and logic ran.
 struct FrameTimings {
-    double events = 0.0;  // window events and input
-    double logic = 0.0;   // the game's frame step
-    double render = 0.0;  // cameras and the passes' 3D drawing
-    double ui = 0.0;      // the passes' 2D drawing through ImGui
-    double total = 0.0;   // up to and including the swap
+    double events = 0.0;   // window events and input
+    double logic = 0.0;    // the game's frame step
+    double prepare = 0.0;  // copying the frame for the render thread, the passes' 2D drawing
+    double render = 0.0;   // the cameras' 3D views
+    double ui = 0.0;       // the 2D drawing through ImGui
+    double total = 0.0;    // the whole call, with any wait for the render thread
 };
 
 class WindowedBackend {
@@ -75,7 +80,10 @@ class WindowedBackend {
     int run(int frames, const std::string& screenshot);
 
     const FrameTimings& lastTimings() const { return timings_; }
-    SceneRenderer& renderer();
+    // What the render thread drew in the last frame it finished.
+    const RenderStats& lastRenderStats() const { return stats_; }
+    // Runs `job` where the GL context is current and waits for it (benchmarks drawing on their own).
+    void onRenderThread(const std::function<void()>& job);
     Engine& engine() { return engine_; }
 
   private:
@@ -84,6 +92,7 @@ class WindowedBackend {
     WindowedConfig config_;
     std::unique_ptr<Impl> impl_;
     FrameTimings timings_;
+    RenderStats stats_;
     std::string capturePath_;
     std::string captureError_;
 };

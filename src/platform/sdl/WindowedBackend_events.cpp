@@ -278,7 +278,7 @@ void WindowedBackend::Impl::applySettings(bool vsyncAllowed) {
     mapper.setScheme(scheme);
     const bool vsync = vsyncAllowed && settings.vsync();
     if (vsync != vsyncOn && window) {
-        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        renderThread.call([vsync] { SDL_GL_SetSwapInterval(vsync ? 1 : 0); });
         vsyncOn = vsync;
     }
 }

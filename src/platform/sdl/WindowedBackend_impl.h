@@ -8,7 +8,9 @@
 
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/OverlayPass.h"
+#include "platform/sdl/RenderThread.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/UiDrawCopy.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -35,6 +37,15 @@ struct WindowedBackend::Impl {
     bool sdlStarted = false;
     bool imguiStarted = false;
     SceneRenderer renderer;
+    RenderThread renderThread;
+    UiDrawCopy uiCopy;
+    // What the render thread reports of the last frame it drew; read after waiting for it.
+    struct Drawn {
+        double render = 0.0;
+        double ui = 0.0;
+        RenderStats stats;
+        std::string pictureError;
+    } drawn;
     InputMapper mapper;
     std::vector<Pass> passes;
     int nextPassOrder = 0;
