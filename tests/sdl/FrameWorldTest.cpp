@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Light.h"
@@ -133,6 +134,44 @@ TEST_F(Drawing, WhatNoViewTouchesIsLeftOut) {
     EXPECT_EQ(frame.culledCount(), 1);
     frame.collect(*world);
     EXPECT_EQ(frame.creatureCount(), 2);
+}
+
+// Too small to show its legs, a creature takes a new pose every other frame; near, every frame.
+// Where it stands is new in every frame for both.
+TEST_F(Drawing, AFarCreatureIsPosedEveryOtherFrameAndANearOneEveryFrame) {
+    ground();
+    creature("Near", {0.0f, 0.0f, 6.0f});
+    creature("Far", {0.0f, 0.0f, 90.0f});
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 200.0f);
+    const std::vector<ViewVolume> views{ViewVolume::of(projection * view)};
+    const std::vector<FrameWorld::Sight> sights{{projection * view, 720.0f}};
+    std::map<std::string, std::vector<uint16_t>> lastJoints;
+    std::map<std::string, glm::vec4> lastPlace;
+    std::map<std::string, std::string> posed, placed;
+    for (int i = 0; i < 7; ++i) {
+        for (const char* name : {"Near", "Far"})  // walking ahead
+            world->find(name)->transform().translate({0.0f, 0.0f, 0.05f});
+        world->runFrame(1.0f / 60.0f);
+        frame.collect(*world, views, sights);
+        ASSERT_EQ(frame.creatureCount(), 2);
+        for (const CreatureDraw& c : frame.creatures()) {
+            const std::string name = c.bounds.z < 20.0f ? "Near" : "Far";
+            const auto* first = &frame.creatureJoints()[static_cast<size_t>(c.slot) * creatures::kJoints * 8];
+            std::vector<uint16_t> joints(first, first + creatures::kJoints * 8);
+            const glm::vec4 place = frame.creatureWorlds()[static_cast<size_t>(c.slot) * 3 + 2];  // z row
+            if (i > 0) {
+                posed[name] += joints != lastJoints[name] ? "+" : ".";
+                placed[name] += place != lastPlace[name] ? "+" : ".";
+            }
+            lastJoints[name] = joints;
+            lastPlace[name] = place;
+        }
+    }
+    EXPECT_EQ(posed["Near"], "++++++");
+    EXPECT_EQ(posed["Far"], ".+.+.+");  // posed when first seen, then every other frame
+    EXPECT_EQ(placed["Near"], "++++++");
+    EXPECT_EQ(placed["Far"], "++++++");
 }
 
 TEST_F(Drawing, RegeneratedGroundIsRedrawn) {

@@ -57,20 +57,33 @@ enum Joint {
 // Joints of a bird.
 enum BirdJoint { kBirdBody = 0, kBirdHip = 1, kBirdHead = 3, kShoulder = 4, kBirdTail = 6 };
 
+// Written out rather than through glm's general axis-angle rotation: every creature's joints are
+// built from these every frame.
 glm::mat4 T(glm::vec3 v) {
-    return glm::translate(glm::mat4(1.0f), v);
+    glm::mat4 m(1.0f);
+    m[3] = glm::vec4(v, 1.0f);
+    return m;
 }
 glm::mat4 S(glm::vec3 v) {
     return glm::scale(glm::mat4(1.0f), v);
 }
 glm::mat4 Rx(float deg) {
-    return glm::rotate(glm::mat4(1.0f), glm::radians(deg), glm::vec3(1, 0, 0));
+    const float c = std::cos(glm::radians(deg)), s = std::sin(glm::radians(deg));
+    glm::mat4 m(1.0f);
+    m[1][1] = c, m[1][2] = s, m[2][1] = -s, m[2][2] = c;
+    return m;
 }
 glm::mat4 Ry(float deg) {
-    return glm::rotate(glm::mat4(1.0f), glm::radians(deg), glm::vec3(0, 1, 0));
+    const float c = std::cos(glm::radians(deg)), s = std::sin(glm::radians(deg));
+    glm::mat4 m(1.0f);
+    m[0][0] = c, m[0][2] = -s, m[2][0] = s, m[2][2] = c;
+    return m;
 }
 glm::mat4 Rz(float deg) {
-    return glm::rotate(glm::mat4(1.0f), glm::radians(deg), glm::vec3(0, 0, 1));
+    const float c = std::cos(glm::radians(deg)), s = std::sin(glm::radians(deg));
+    glm::mat4 m(1.0f);
+    m[0][0] = c, m[0][1] = s, m[1][0] = -s, m[1][1] = c;
+    return m;
 }
 
 glm::vec4 shade(glm::vec4 c, float k) {

@@ -7,7 +7,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/packing.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <map>
 
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
@@ -53,6 +52,11 @@ bool materialSurface(const Material& m, SurfaceParams& out) {
     return any;
 }
 
+// The blob under a creature of this shape at this size.
+float shadowRadius(const CreatureShape& shape, float size) {
+    return std::max(shape.bodyLength, shape.bodyWidth * 2.0f) * 0.65f * size;
+}
+
 }  // namespace
 
 bool FrameWorld::seen(glm::vec3 centre, float radius) const {
@@ -87,9 +91,11 @@ void FrameWorld::addMesh(const MeshData& mesh, const glm::mat4& m, glm::vec4 tin
     triangles_ += mesh.triangleCount();
 }
 
-void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views) {
+void FrameWorld::collect(Engine& engine, const std::vector<ViewVolume>& views,
+                         const std::vector<Sight>& sights) {
     ++frame_;
     views_ = &views;
+    sights_ = &sights;
     for (MeshBatch& b : batches_) b.instances.clear();
     triangles_ = 0;
     drawn_.clear();
@@ -203,20 +209,33 @@ void FrameWorld::collectTerrains(Engine& engine) {
     }
 }
 
-std::vector<MotionSample> FrameWorld::motionOf(Object& o, Tracked& tracked, float scale, float dt) {
-    std::vector<MotionSample> samples;
+CreatureMotion FrameWorld::clipMotion(const std::string& clip) {
+    auto it = clipMotions_.find(clip);
+    if (it == clipMotions_.end()) it = clipMotions_.emplace(clip, motionForClip(clip)).first;
+    return it->second;
+}
+
+void FrameWorld::motionOf(Object& o, Tracked& tracked, float scale, float dt,
+                          std::vector<MotionSample>& samples) {
+    samples.clear();
     if (const Animation* a = o.getComponentInParent<Animation>(); a && a->isActiveAndEnabled()) {
         // Higher layers play over lower ones: what they weigh is taken from the layers below.
-        std::map<int, std::vector<const AnimationState*>, std::greater<int>> layers;
+        playing_.clear();
         for (const auto& s : a->states())
-            if (s->enabled && s->weight > 0.0f) layers[s->layer].push_back(s.get());
+            if (s->enabled && s->weight > 0.0f) playing_.push_back(s.get());
+        std::stable_sort(
+            playing_.begin(), playing_.end(),
+            [](const AnimationState* x, const AnimationState* y) { return x->layer > y->layer; });
         float remaining = 1.0f;
-        for (const auto& [layer, states] : layers) {
+        for (size_t first = 0; first < playing_.size() && remaining > 0.0f;) {
+            size_t end = first;
             float sum = 0.0f;
-            for (const AnimationState* s : states) sum += s->weight;
-            for (const AnimationState* s : states) {
+            for (; end < playing_.size() && playing_[end]->layer == playing_[first]->layer; ++end)
+                sum += playing_[end]->weight;
+            for (size_t i = first; i < end; ++i) {
+                const AnimationState* s = playing_[i];
                 MotionSample m;
-                m.motion = motionForClip(s->name());
+                m.motion = clipMotion(s->name());
                 const float length = std::max(s->length(), 0.01f);
                 m.cycle = s->time / length;
                 m.progress = s->localTime() / length;
@@ -224,13 +243,13 @@ std::vector<MotionSample> FrameWorld::motionOf(Object& o, Tracked& tracked, floa
                 samples.push_back(m);
             }
             remaining *= 1.0f - std::min(sum, 1.0f);
-            if (remaining <= 0.0f) break;
+            first = end;
         }
     } else if (const Animator* an = o.getComponentInParent<Animator>(); an && an->isActiveAndEnabled()) {
         auto add = [&](const std::string& state, float normalized, float weight) {
             if (state.empty()) return;
             MotionSample m;
-            m.motion = motionForClip(state);
+            m.motion = clipMotion(state);
             m.cycle = normalized;
             m.progress = std::clamp(normalized, 0.0f, 1.0f);
             m.weight = weight;
@@ -276,7 +295,6 @@ std::vector<MotionSample> FrameWorld::motionOf(Object& o, Tracked& tracked, floa
         for (MotionSample& s : samples)
             if (isLocomotion(s.motion)) s.cycle = tracked.stride;
     }
-    return samples;
 }
 
 void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
@@ -316,21 +334,35 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
     }
     const glm::vec3 scale = tr.lossyScale();
     const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 0.01f});
-    const std::vector<MotionSample> motion =
-        motionOf(o, tracked, size, dt);  // keeps the stride going out of sight
+    std::vector<MotionSample>& motion = motion_;
+    motionOf(o, tracked, size, dt, motion);  // keeps the stride going out of sight
     const glm::vec3 centre = position + tr.up() * (tracked.shape.hipHeight() * size);
     const float reach = tracked.shape.radius() * size * 1.2f;
     if (!seen(centre, reach)) {
         ++culled_;
         return;
     }
-    drawn_.push_back({tracked.shapeKey, &tracked.shape, tracked.slot, glm::vec4(centre, reach)});
-    glm::mat4 frames[creatures::kJoints];
-    creatures::joints(tracked.shape, CreaturePose::blend(motion), frames);
+    const glm::vec4 bounds(centre, reach);
+    drawn_.push_back({tracked.shapeKey, &tracked.shape, tracked.slot, bounds});
     const glm::mat4 world = tr.localToWorld();
     const size_t slot = static_cast<size_t>(tracked.slot);
     for (int r = 0; r < 3; ++r)
         worlds_[slot * 3 + r] = glm::vec4(world[0][r], world[1][r], world[2][r], world[3][r]);
+    bool distant = !sights_->empty();
+    for (const Sight& s : *sights_)
+        if (creatures::detailInView(s.viewProjection, bounds, s.height) != creatures::Detail::Distant) {
+            distant = false;
+            break;
+        }
+    // A few pixels tall, a new pose every other frame does not show; the body still moves every frame.
+    if (distant && tracked.posedFrame == frame_ - 1) {
+        ++creatures_;
+        if (r.castShadows) addShadow(position, shadowRadius(tracked.shape, size), 0.5f);
+        return;
+    }
+    tracked.posedFrame = frame_;
+    glm::mat4 frames[creatures::kJoints];
+    creatures::joints(tracked.shape, CreaturePose::blend(motion), frames);
     uint16_t* out = &joints_[slot * creatures::kJoints * 8];
     for (const glm::mat4& f : frames) {
         const glm::quat q = glm::quat_cast(glm::mat3(f));
@@ -338,9 +370,7 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
         for (float v : values) *out++ = glm::packHalf1x16(v);
     }
     ++creatures_;
-    if (r.castShadows)
-        addShadow(position, std::max(tracked.shape.bodyLength, tracked.shape.bodyWidth * 2.0f) * 0.65f * size,
-                  0.5f);
+    if (r.castShadows) addShadow(position, shadowRadius(tracked.shape, size), 0.5f);
 }
 
 bool FrameWorld::groundUnder(glm::vec3 at, float& height, glm::vec3& normal) const {

@@ -30,6 +30,7 @@
 
 namespace vel {
 
+class AnimationState;
 class Engine;
 class Object;
 class Material;
@@ -89,9 +90,17 @@ struct TerrainDraw {
 
 class FrameWorld {
   public:
+    // How tall things look in a view: its view-projection and its height in pixels.
+    struct Sight {
+        glm::mat4 viewProjection;
+        float height;
+    };
     // Reads the engine's active objects; creature gaits advance by the frame's game time (also
     // for creatures out of sight). Objects no view touches are left out; no views: nothing is.
-    void collect(Engine& engine, const std::vector<ViewVolume>& views = {});
+    // With the views' sights, a creature too small to show its legs in every view (the Distant
+    // detail) takes a new pose every other frame only.
+    void collect(Engine& engine, const std::vector<ViewVolume>& views = {},
+                 const std::vector<Sight>& sights = {});
 
     const std::vector<MeshBatch>& meshes() const { return batches_; }
     const std::vector<ShadowBlob>& shadows() const { return shadows_; }
@@ -123,6 +132,7 @@ class FrameWorld {
         CreatureShape shape;
         unsigned long long shapeKey = 0;
         int slot = -1;
+        long long posedFrame = -1;
     };
 
     void collectLook(Engine& engine);
@@ -130,7 +140,9 @@ class FrameWorld {
     void addCreature(MeshRenderer& renderer, Tracked& tracked, float deltaTime);
     bool seen(glm::vec3 centre, float radius) const;
     float meshRadius(const MeshData& mesh);
-    std::vector<MotionSample> motionOf(Object& object, Tracked& tracked, float scale, float deltaTime);
+    void motionOf(Object& object, Tracked& tracked, float scale, float deltaTime,
+                  std::vector<MotionSample>& out);
+    CreatureMotion clipMotion(const std::string& clip);
     void addShadow(glm::vec3 at, float radius, float strength);
     bool groundUnder(glm::vec3 at, float& height, glm::vec3& normal) const;
 
@@ -152,9 +164,14 @@ class FrameWorld {
     int meshes_ = 0;
     int culled_ = 0;
     const std::vector<ViewVolume>* views_ = nullptr;
+    const std::vector<Sight>* sights_ = nullptr;
     std::unordered_map<const MeshData*, float> meshRadii_;
     long long frame_ = 0;
     std::unordered_map<unsigned long long, Tracked> tracked_;
+    // Scratch reused from creature to creature, and what each clip name means for the body.
+    std::vector<MotionSample> motion_;
+    std::vector<const AnimationState*> playing_;
+    std::unordered_map<std::string, CreatureMotion> clipMotions_;
 };
 
 }  // namespace vel

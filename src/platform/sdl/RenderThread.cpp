@@ -1,5 +1,7 @@
 #include "platform/sdl/RenderThread.h"
 
+#include <pthread.h>
+
 #include <atomic>
 
 namespace vel {
@@ -12,7 +14,10 @@ void RenderThread::start(std::function<void()> first) {
     if (running()) return;
     stopping_ = false;
     if (first) jobs_.push_back(std::move(first));
-    thread_ = std::thread([this] { loop(); });
+    thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "velmora-render");  // for profilers and debuggers
+        loop();
+    });
 }
 
 void RenderThread::stop(std::function<void()> last) {

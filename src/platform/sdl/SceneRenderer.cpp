@@ -601,8 +601,12 @@ void SceneRenderer::prepareFrame(Engine& engine, int width, int height) {
         v.sky = c->clearFlags == CameraClearFlags::Skybox;
         m.views.push_back(v);
     }
-    for (const Impl::View& v : m.views) volumes.push_back(ViewVolume::of(v.projection * v.view));
-    m.frame.collect(engine, m.culling ? volumes : std::vector<ViewVolume>{});
+    std::vector<FrameWorld::Sight> sights;
+    for (const Impl::View& v : m.views) {
+        volumes.push_back(ViewVolume::of(v.projection * v.view));
+        sights.push_back({v.projection * v.view, v.pixels.height});
+    }
+    m.frame.collect(engine, m.culling ? volumes : std::vector<ViewVolume>{}, sights);
     // New ground is cut into tiles here, while its collider surely exists.
     for (const TerrainDraw& t : m.frame.terrains())
         if (!m.terrains.count(t.key) && !m.newTerrains.count(t.key))
