@@ -34,6 +34,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/Button.h"
 #include "platform/sdl/CreatureBuilder.h"
 #include "platform/sdl/FrameWorld.h"
 #include "platform/sdl/GlMeshLayout.h"
@@ -95,10 +96,23 @@ bool needDisplay(benchmark::State& state) {
     return false;
 }
 
+// Presses the briefing's Ok, as the player does to start the level: the level is measured in
+// play, without the briefing over it.
+void startPlaying(Engine& engine) {
+    for (Button* b : engine.findComponents<Button>())
+        for (const ButtonBinding& binding : b->onClick)
+            if (binding.operation == "Ok" && b->object().activeInHierarchy()) {
+                b->click();
+                return;
+            }
+}
+
 void BM_GameHeadless(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     GameLevel level(n);
-    level.engine.runFrames(180);  // first activations, the player's spawn, creatures settling
+    level.engine.runFrames(60);  // first activations, the player's spawn, creatures settling
+    startPlaying(level.engine);
+    level.engine.runFrames(120);
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -120,15 +134,18 @@ WindowedConfig benchWindow() {
     return config;
 }
 
-// The level in an open window, 3 s into the run; false (and the benchmark skipped) without one.
-bool openAndSettle(benchmark::State& state, WindowedBackend& window) {
+// The level in an open window, played for 3 s; false (and the benchmark skipped) without one.
+bool openAndSettle(benchmark::State& state, WindowedBackend& window, Engine& engine) {
     if (!needDisplay(state)) return false;
     std::string error;
     if (!window.open(error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
-    for (int i = 0; i < 180; ++i) window.frame(1.0f / 60.0f);
+    for (int i = 0; i < 180; ++i) {
+        if (i == 60) startPlaying(engine);
+        window.frame(1.0f / 60.0f);
+    }
     return true;
 }
 
@@ -140,7 +157,7 @@ struct WindowedLevel {
     explicit WindowedLevel(benchmark::State& state)
         : level(static_cast<int>(state.range(0))),
           window(level.engine, benchWindow()),
-          open(openAndSettle(state, window)) {}
+          open(openAndSettle(state, window, level.engine)) {}
 };
 
 void BM_GameRendered(benchmark::State& state) {
