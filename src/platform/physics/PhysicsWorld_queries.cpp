@@ -115,22 +115,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 motion;
 };
 
-// Solid obstacles of a mover within some bounds, height fields aside.
-struct ObstacleCollector : btBroadphaseAabbCallback {
-    ObstacleCollector(const btCollisionObject* self, const Object& owner,
-                      std::vector<btCollisionObject*>& out)
-        : self(self), owner(owner), out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (!(proxy->m_collisionFilterGroup & physics::kSolidGroups)) return true;
-        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!isTerrain(co) && blocksMover(self, owner, co)) out.push_back(co);
-        return true;
-    }
-    const btCollisionObject* self;
-    const Object& owner;
-    std::vector<btCollisionObject*>& out;
-};
-
 // Deepest overlap of a mover with one obstacle.
 struct PushOutCallback : btCollisionWorld::ContactResultCallback {
     explicit PushOutCallback(const btCollisionObject* self) : self(self) {}
@@ -275,8 +259,15 @@ void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3
     btVector3 moveHi = hi + btVector3(std::max(d.x(), 0.0f), std::max(d.y(), 0.0f), std::max(d.z(), 0.0f));
     moveLo -= btVector3(reach, reach, reach);
     moveHi += btVector3(reach, reach, reach);
-    ObstacleCollector collect(p->object.get(), mover.object(), near.obstacles);
-    broadphase_->aabbTest(moveLo, moveHi, collect);
+    // The grid holds solids only, and no height fields.
+    std::vector<const void*>& found = near.candidates;
+    found.clear();
+    obstacles_.query({physics::toGlm(moveLo), physics::toGlm(moveHi)}, found);
+    const btCollisionObject* self = p->object.get();
+    for (const void* candidate : found) {
+        btCollisionObject* co = static_cast<const Proxy*>(candidate)->object.get();
+        if (blocksMover(self, mover.object(), co)) near.obstacles.push_back(co);
+    }
     gatherGround(mover, physics::toGlm(moveLo), physics::toGlm(moveHi), near);
 }
 
@@ -298,9 +289,9 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
         const physics::UprightCapsule self{from, static_cast<const btCapsuleShape*>(capsule)->getHalfHeight(),
                                            static_cast<const btCapsuleShape*>(capsule)->getRadius()};
         physics::UprightCapsule other;
+        const physics::Bounds swept{physics::toGlm(lo), physics::toGlm(hi)};
         for (btCollisionObject* co : near.obstacles) {
-            const btBroadphaseProxy* bp = co->getBroadphaseHandle();
-            if (bp && !TestAabbAgainstAabb2(lo, hi, bp->m_aabbMin, bp->m_aabbMax)) continue;
+            if (!physics::overlaps(swept, obstacleBounds(*co))) continue;
             // Another mover: answered exactly, without the general convex sweep.
             if (uprightCapsule(co, other)) {
                 float fraction = 0.0f;
