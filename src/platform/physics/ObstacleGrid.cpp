@@ -37,8 +37,9 @@ bool ObstacleGrid::isWide(const CellRange& r) const {
 }
 
 size_t ObstacleGrid::bucketOf(int x, int z) const {
+    // Rows of 128 cells: any 128 x (buckets / 128) cells of ground get buckets of their own.
     const auto ux = static_cast<uint32_t>(x), uz = static_cast<uint32_t>(z);
-    return static_cast<size_t>((ux * 73856093u) ^ (uz * 19349663u)) & bucketMask_;
+    return static_cast<size_t>((uz << 7) + ux) & bucketMask_;
 }
 
 void ObstacleGrid::link(int handle) {

@@ -25,7 +25,7 @@ inline bool overlaps(const Bounds& a, const Bounds& b) {
 
 class ObstacleGrid {
   public:
-    explicit ObstacleGrid(float cellSize = 2.0f, int bucketBits = 12);
+    explicit ObstacleGrid(float cellSize = 2.0f, int bucketBits = 14);
 
     // Adds an entry and returns its handle, valid until removed.
     int add(const void* owner, const Bounds& bounds);

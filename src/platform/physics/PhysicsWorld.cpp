@@ -295,8 +295,18 @@ physics::Bounds bulletBounds(const btCollisionObject& co) {
 
 // A mover's bounds as Bullet would compute them: its capsule's box grown by the contact threshold.
 physics::Bounds moverBounds(const btCollisionObject& co) {
+    const btCollisionShape* shape = co.getCollisionShape();
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
+        // Upright and never turned: the box is the capsule's extent about its centre.
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const float r = capsule->getRadius() + gContactBreakingThreshold;
+        const glm::vec3 extent(r, capsule->getHalfHeight() + r, r);
+        const glm::vec3 centre = physics::toGlm(co.getWorldTransform().getOrigin());
+        return {centre - extent, centre + extent};
+    }
     btVector3 lo, hi;
-    co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+    shape->getAabb(co.getWorldTransform(), lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
     return {physics::toGlm(lo - threshold), physics::toGlm(hi + threshold)};
@@ -331,10 +341,13 @@ const physics::Bounds& PhysicsWorldImpl::obstacleBounds(const btCollisionObject&
 }
 
 void PhysicsWorldImpl::placeMoverBounds(Proxy& p) {
-    trackObstacle(p);
     btBroadphaseProxy* bp = p.object->getBroadphaseHandle();
-    if (!bp) return;
+    if (!bp || p.obstacleHandle < 0) {
+        trackObstacle(p);
+        return;
+    }
     const physics::Bounds tight = moverBounds(*p.object);
+    obstacles_.move(p.obstacleHandle, tight);
     const physics::Bounds held = bulletBounds(*p.object);
     if (glm::all(glm::greaterThanEqual(tight.lo, held.lo)) && glm::all(glm::lessThanEqual(tight.hi, held.hi)))
         return;

@@ -127,9 +127,18 @@ struct Proxy {
     bool inBulletWorld = false;
 };
 
-// The cells [x0, x1) x [z0, z1) of one height field that a move may reach.
+// A height field's samples in the world: sample (x, z) sits at base + (x, height, z) * step.
+struct HeightGrid {
+    const float* heights = nullptr;
+    int res = 0;  // samples along each side; 0 for a field that cannot be read this way
+    glm::vec3 base{0.0f}, step{1.0f};
+};
+
+// The cells [x0, x1) x [z0, z1) of one height field that a move may reach, with the field's grid
+// read once for all the move's sweeps.
 struct GroundPatch {
     const Proxy* terrain = nullptr;
+    HeightGrid grid;
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "platform/Object.h"
 #include "platform/physics/CharacterMover.h"
@@ -280,16 +281,14 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
     auto* capsule = static_cast<const btConvexShape*>(p->shape.get());
     btTransform fromT(btQuaternion::getIdentity(), a), toT(btQuaternion::getIdentity(), b);
     if (!near.obstacles.empty()) {
-        btVector3 lo, hi, lo2, hi2;
-        capsule->getAabb(fromT, lo, hi);
-        capsule->getAabb(toT, lo2, hi2);
-        lo.setMin(lo2);
-        hi.setMax(hi2);
         SweepCallback cb(a, b);
         const physics::UprightCapsule self{from, static_cast<const btCapsuleShape*>(capsule)->getHalfHeight(),
                                            static_cast<const btCapsuleShape*>(capsule)->getRadius()};
         physics::UprightCapsule other;
-        const physics::Bounds swept{physics::toGlm(lo), physics::toGlm(hi)};
+        // The capsule's box at both ends of the motion (a mover's capsule never turns).
+        const glm::vec3 extent(self.radius, self.half + self.radius, self.radius);
+        const physics::Bounds swept{glm::min(from, from + motion) - extent,
+                                    glm::max(from, from + motion) + extent};
         for (btCollisionObject* co : near.obstacles) {
             if (!physics::overlaps(swept, obstacleBounds(*co))) continue;
             // Another mover: answered exactly, without the general convex sweep.
