@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/vector_relational.hpp>
 
 #include "platform/Engine.h"
 #include "platform/physics/CharacterMover.h"
@@ -258,10 +259,12 @@ void PhysicsWorldImpl::addToBullet(Proxy& p) {
     else
         world_->addCollisionObject(p.object.get(), p.group, p.mask);
     p.inBulletWorld = true;
+    trackObstacle(p);
 }
 
 void PhysicsWorldImpl::removeFromBullet(Proxy& p) {
     if (!p.inBulletWorld) return;
+    untrackObstacle(p);
     if (p.kind == Proxy::Kind::Static) wakeAround(p);
     if (p.kind == Proxy::Kind::Body)
         world_->removeRigidBody(rigid(p));
@@ -275,6 +278,82 @@ void PhysicsWorldImpl::wakeAround(Proxy& p) {
     p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
     WakeCallback wake;
     broadphase_->aabbTest(lo, hi, wake);
+}
+
+namespace {
+
+// Solids that may stand in a mover's way; height fields are swept apart (PhysicsWorld_terrain.cpp).
+bool mayBlockMovers(const Proxy& p) {
+    return p.inBulletWorld && (p.group & physics::kSolidGroups) &&
+           p.shapeDesc.type != ColliderShape::Type::Terrain;
+}
+
+physics::Bounds bulletBounds(const btCollisionObject& co) {
+    const btBroadphaseProxy* bp = co.getBroadphaseHandle();
+    return {physics::toGlm(bp->m_aabbMin), physics::toGlm(bp->m_aabbMax)};
+}
+
+// A mover's bounds as Bullet would compute them: its capsule's box grown by the contact threshold.
+physics::Bounds moverBounds(const btCollisionObject& co) {
+    const btCollisionShape* shape = co.getCollisionShape();
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
+        // Upright and never turned: the box is the capsule's extent about its centre.
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const float r = capsule->getRadius() + gContactBreakingThreshold;
+        const glm::vec3 extent(r, capsule->getHalfHeight() + r, r);
+        const glm::vec3 centre = physics::toGlm(co.getWorldTransform().getOrigin());
+        return {centre - extent, centre + extent};
+    }
+    btVector3 lo, hi;
+    shape->getAabb(co.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    return {physics::toGlm(lo - threshold), physics::toGlm(hi + threshold)};
+}
+
+// How far Bullet's bounds of a mover reach beyond its capsule. Bullet's tree is then touched only when
+// a mover has walked this far, not on every move; Bullet's own tests are exact within the bounds.
+constexpr float kMoverBoundsSlack = 0.25f;
+
+}  // namespace
+
+void PhysicsWorldImpl::trackObstacle(Proxy& p) {
+    if (!mayBlockMovers(p)) {
+        untrackObstacle(p);
+        return;
+    }
+    const physics::Bounds b = p.kind == Proxy::Kind::Mover ? moverBounds(*p.object) : bulletBounds(*p.object);
+    if (p.obstacleHandle < 0)
+        p.obstacleHandle = obstacles_.add(&p, b);
+    else
+        obstacles_.move(p.obstacleHandle, b);
+}
+
+void PhysicsWorldImpl::untrackObstacle(Proxy& p) {
+    if (p.obstacleHandle < 0) return;
+    obstacles_.remove(p.obstacleHandle);
+    p.obstacleHandle = -1;
+}
+
+const physics::Bounds& PhysicsWorldImpl::obstacleBounds(const btCollisionObject& obstacle) const {
+    return obstacles_.bounds(static_cast<const Proxy*>(obstacle.getUserPointer())->obstacleHandle);
+}
+
+void PhysicsWorldImpl::placeMoverBounds(Proxy& p) {
+    btBroadphaseProxy* bp = p.object->getBroadphaseHandle();
+    if (!bp || p.obstacleHandle < 0) {
+        trackObstacle(p);
+        return;
+    }
+    const physics::Bounds tight = moverBounds(*p.object);
+    obstacles_.move(p.obstacleHandle, tight);
+    const physics::Bounds held = bulletBounds(*p.object);
+    if (glm::all(glm::greaterThanEqual(tight.lo, held.lo)) && glm::all(glm::lessThanEqual(tight.hi, held.hi)))
+        return;
+    const glm::vec3 slack(kMoverBoundsSlack);
+    broadphase_->setAabb(bp, physics::toBt(tight.lo - slack), physics::toBt(tight.hi + slack),
+                         dispatcher_.get());
 }
 
 void PhysicsWorldImpl::buildOwnShape(Proxy& p, Collider& c) {
@@ -295,8 +374,13 @@ void PhysicsWorldImpl::placeOwn(Proxy& p, Collider& c, const Pose& pose) {
     if (p.kind == Proxy::Kind::Static) ++staticRevision_;
     // Bullet refreshes the bounds of active objects itself when it steps; sleeping statics and movers
     // (queried between steps) are refreshed here.
-    if (p.inBulletWorld && (p.kind == Proxy::Kind::Static || p.kind == Proxy::Kind::Mover))
+    if (!p.inBulletWorld) return;
+    if (p.kind == Proxy::Kind::Mover) {
+        placeMoverBounds(p);
+    } else if (p.kind == Proxy::Kind::Static) {
         world_->updateSingleAabb(p.object.get());
+        trackObstacle(p);
+    }
 }
 
 Pose PhysicsWorldImpl::partPose(const Rigidbody& body, const Collider& c) const {
@@ -634,6 +718,9 @@ void PhysicsWorldImpl::step(float dt) {
         if (p.kind == Proxy::Kind::Body && p.settings.isKinematic)
             p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
     }
+    // Bodies are the only solids Bullet moves itself.
+    for (auto& ptr : proxies_)
+        if (ptr->kind == Proxy::Kind::Body && ptr->obstacleHandle >= 0) trackObstacle(*ptr);
     writeBack();
     reportContacts();
 }

@@ -20,6 +20,7 @@
 #include "platform/Handle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ObstacleGrid.h"
 #include "platform/physics/RaycastHit.h"
 
 class btCollisionObject;
@@ -122,12 +123,22 @@ struct Proxy {
     BodySettings settings;
     glm::vec3 stepVelocity{0.0f};  // linear velocity just before the last step
     size_t slot = 0;               // index in PhysicsWorldImpl::proxies_
+    int obstacleHandle = -1;       // in PhysicsWorldImpl::obstacles_, while it may block a mover
     bool inBulletWorld = false;
 };
 
-// The cells [x0, x1) x [z0, z1) of one height field that a move may reach.
+// A height field's samples in the world: sample (x, z) sits at base + (x, height, z) * step.
+struct HeightGrid {
+    const float* heights = nullptr;
+    int res = 0;  // samples along each side; 0 for a field that cannot be read this way
+    glm::vec3 base{0.0f}, step{1.0f};
+};
+
+// The cells [x0, x1) x [z0, z1) of one height field that a move may reach, with the field's grid
+// read once for all the move's sweeps.
 struct GroundPatch {
     const Proxy* terrain = nullptr;
+    HeightGrid grid;
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
 };
 
@@ -136,6 +147,7 @@ struct GroundPatch {
 struct Surroundings {
     std::vector<btCollisionObject*> obstacles;
     std::vector<GroundPatch> ground;
+    std::vector<const void*> candidates;  // what the obstacle grid answered, before filtering
 };
 
 }  // namespace physics
@@ -203,6 +215,8 @@ class PhysicsWorldImpl {
     // Changes whenever a static solid is placed, built or removed: a mover that stood clear and
     // has not moved is still clear while this and its obstacles stay the same.
     unsigned long long staticRevision() const { return staticRevision_; }
+    // The bounds a mover's sweeps test an obstacle's against (as gathered by gatherSurroundings).
+    const physics::Bounds& obstacleBounds(const btCollisionObject& obstacle) const;
     // Whether every obstacle gathered is a static solid or another mover (which sweeps around us).
     bool obstaclesStayPut(const Surroundings& near) const;
     bool terrainTouchesSphere(const physics::Proxy& terrain, glm::vec3 center, float radius) const;
@@ -220,6 +234,10 @@ class PhysicsWorldImpl {
     void syncProxy(physics::Proxy& p, std::vector<Collider*>& rejoin);
     void writeBack();
     void wakeAround(physics::Proxy& p);
+    // Keeps the proxy's entry in obstacles_ in step with what Bullet holds of it.
+    void trackObstacle(physics::Proxy& p);
+    void untrackObstacle(physics::Proxy& p);
+    void placeMoverBounds(physics::Proxy& p);
     physics::Pose partPose(const Rigidbody& body, const Collider& c) const;
     // PhysicsWorld_contacts.cpp
     void reportContacts();
@@ -237,6 +255,9 @@ class PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<physics::Proxy>> proxies_;
     std::vector<physics::Proxy*> terrains_;  // movers sweep these with a cheaper test of their own
+    // Every solid in Bullet's world but the height fields, by the bounds Bullet tests it by: where
+    // movers find what they may run into.
+    physics::ObstacleGrid obstacles_;
     std::unordered_map<unsigned long long, Collider*> colliders_;          // in the world, by id
     std::set<std::pair<unsigned long long, unsigned long long>> ignored_;  // collider ids, lower first
     unsigned nextGeneration_ = 1;

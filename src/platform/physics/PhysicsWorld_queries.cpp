@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "platform/Object.h"
 #include "platform/physics/CharacterMover.h"
@@ -113,22 +114,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     btVector3 motion;
-};
-
-// Solid obstacles of a mover within some bounds, height fields aside.
-struct ObstacleCollector : btBroadphaseAabbCallback {
-    ObstacleCollector(const btCollisionObject* self, const Object& owner,
-                      std::vector<btCollisionObject*>& out)
-        : self(self), owner(owner), out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (!(proxy->m_collisionFilterGroup & physics::kSolidGroups)) return true;
-        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!isTerrain(co) && blocksMover(self, owner, co)) out.push_back(co);
-        return true;
-    }
-    const btCollisionObject* self;
-    const Object& owner;
-    std::vector<btCollisionObject*>& out;
 };
 
 // Deepest overlap of a mover with one obstacle.
@@ -275,8 +260,15 @@ void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3
     btVector3 moveHi = hi + btVector3(std::max(d.x(), 0.0f), std::max(d.y(), 0.0f), std::max(d.z(), 0.0f));
     moveLo -= btVector3(reach, reach, reach);
     moveHi += btVector3(reach, reach, reach);
-    ObstacleCollector collect(p->object.get(), mover.object(), near.obstacles);
-    broadphase_->aabbTest(moveLo, moveHi, collect);
+    // The grid holds solids only, and no height fields.
+    std::vector<const void*>& found = near.candidates;
+    found.clear();
+    obstacles_.query({physics::toGlm(moveLo), physics::toGlm(moveHi)}, found);
+    const btCollisionObject* self = p->object.get();
+    for (const void* candidate : found) {
+        btCollisionObject* co = static_cast<const Proxy*>(candidate)->object.get();
+        if (blocksMover(self, mover.object(), co)) near.obstacles.push_back(co);
+    }
     gatherGround(mover, physics::toGlm(moveLo), physics::toGlm(moveHi), near);
 }
 
@@ -289,18 +281,16 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
     auto* capsule = static_cast<const btConvexShape*>(p->shape.get());
     btTransform fromT(btQuaternion::getIdentity(), a), toT(btQuaternion::getIdentity(), b);
     if (!near.obstacles.empty()) {
-        btVector3 lo, hi, lo2, hi2;
-        capsule->getAabb(fromT, lo, hi);
-        capsule->getAabb(toT, lo2, hi2);
-        lo.setMin(lo2);
-        hi.setMax(hi2);
         SweepCallback cb(a, b);
         const physics::UprightCapsule self{from, static_cast<const btCapsuleShape*>(capsule)->getHalfHeight(),
                                            static_cast<const btCapsuleShape*>(capsule)->getRadius()};
         physics::UprightCapsule other;
+        // The capsule's box at both ends of the motion (a mover's capsule never turns).
+        const glm::vec3 extent(self.radius, self.half + self.radius, self.radius);
+        const physics::Bounds swept{glm::min(from, from + motion) - extent,
+                                    glm::max(from, from + motion) + extent};
         for (btCollisionObject* co : near.obstacles) {
-            const btBroadphaseProxy* bp = co->getBroadphaseHandle();
-            if (bp && !TestAabbAgainstAabb2(lo, hi, bp->m_aabbMin, bp->m_aabbMax)) continue;
+            if (!physics::overlaps(swept, obstacleBounds(*co))) continue;
             // Another mover: answered exactly, without the general convex sweep.
             if (uprightCapsule(co, other)) {
                 float fraction = 0.0f;

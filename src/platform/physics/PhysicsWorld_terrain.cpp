@@ -103,56 +103,52 @@ void forTriangles(const Proxy& terrain, glm::vec3 lo, glm::vec3 hi, Visit visit)
         ->processAllTriangles(&visitor, physics::toBt(lo - origin), physics::toBt(hi - origin));
 }
 
-// A height field's grid in the world: sample (x, z) sits at base + (x, height, z) * step.
-struct Grid {
-    const float* heights = nullptr;
-    int res = 0;
-    glm::vec3 base{0.0f}, step{1.0f};
+physics::HeightGrid heightGridOf(const Proxy& terrain) {
+    physics::HeightGrid g;
+    const int res = static_cast<int>(std::lround(std::sqrt(static_cast<double>(terrain.heights.size()))));
+    if (res < 2 || static_cast<size_t>(res) * res != terrain.heights.size()) return g;
+    g.res = res;
+    g.heights = terrain.heights.data();
+    g.step = physics::toGlm(terrain.shape->getLocalScaling());
+    // The shape is centred on the heights' middle; the offset put that back at the base.
+    g.base = physics::toGlm(terrain.object->getWorldTransform().getOrigin()) - terrain.offset;
+    return g;
+}
 
-    explicit Grid(const Proxy& terrain) {
-        res = static_cast<int>(std::lround(std::sqrt(static_cast<double>(terrain.heights.size()))));
-        if (res < 2 || static_cast<size_t>(res) * res != terrain.heights.size()) {
-            res = 0;
-            return;
-        }
-        heights = terrain.heights.data();
-        step = physics::toGlm(terrain.shape->getLocalScaling());
-        base = physics::toGlm(terrain.object->getWorldTransform().getOrigin()) - terrain.offset;
-        // The shape is centred on the heights' middle; the offset put that back at the base.
-    }
-    glm::vec3 point(int x, int z) const {
-        return base + glm::vec3(static_cast<float>(x), heights[static_cast<size_t>(z) * res + x],
-                                static_cast<float>(z)) *
-                          step;
-    }
-    // The cells under [lo, hi] across X and Z, within the patch; false when there are none.
-    bool cells(glm::vec3 lo, glm::vec3 hi, const physics::GroundPatch& within,
-               physics::GroundPatch& out) const {
-        auto range = [&](float a, float b, float origin, float size, int from, int to, int& first, int& end) {
-            float fa = (a - origin) / size, fb = (b - origin) / size;
-            if (fa > fb) std::swap(fa, fb);
-            first = std::max(from, static_cast<int>(std::floor(fa)));
-            end = std::min(to, static_cast<int>(std::floor(fb)) + 1);
-            return first < end;
-        };
-        if (res == 0 || step.x == 0.0f || step.z == 0.0f) return false;
-        out.terrain = within.terrain;
-        return range(lo.x, hi.x, base.x, step.x, within.x0, within.x1, out.x0, out.x1) &&
-               range(lo.z, hi.z, base.z, step.z, within.z0, within.z1, out.z0, out.z1);
-    }
-};
+glm::vec3 pointOf(const physics::HeightGrid& g, int x, int z) {
+    return g.base + glm::vec3(static_cast<float>(x), g.heights[static_cast<size_t>(z) * g.res + x],
+                              static_cast<float>(z)) *
+                        g.step;
+}
+
+// The cells under [lo, hi] across X and Z, within the patch; false when there are none.
+bool cellsUnder(glm::vec3 lo, glm::vec3 hi, const physics::GroundPatch& within, physics::GroundPatch& out) {
+    const physics::HeightGrid& g = within.grid;
+    auto range = [&](float a, float b, float origin, float size, int from, int to, int& first, int& end) {
+        float fa = (a - origin) / size, fb = (b - origin) / size;
+        if (fa > fb) std::swap(fa, fb);
+        first = std::max(from, static_cast<int>(std::floor(fa)));
+        end = std::min(to, static_cast<int>(std::floor(fb)) + 1);
+        return first < end;
+    };
+    if (g.res == 0 || g.step.x == 0.0f || g.step.z == 0.0f) return false;
+    out.terrain = within.terrain;
+    out.grid = g;
+    return range(lo.x, hi.x, g.base.x, g.step.x, within.x0, within.x1, out.x0, out.x1) &&
+           range(lo.z, hi.z, g.base.z, g.step.z, within.z0, within.z1, out.z0, out.z1);
+}
 
 // Visits the ground triangles of the gathered patches under [lo, hi].
 template <class Visit>
 void forGround(const physics::Surroundings& near, glm::vec3 lo, glm::vec3 hi, Visit visit) {
     for (const physics::GroundPatch& patch : near.ground) {
-        const Grid grid(*patch.terrain);
         physics::GroundPatch c;
-        if (!grid.cells(lo, hi, patch, c)) continue;
+        if (!cellsUnder(lo, hi, patch, c)) continue;
+        const physics::HeightGrid& grid = c.grid;
         for (int z = c.z0; z < c.z1; ++z)
             for (int x = c.x0; x < c.x1; ++x) {
-                const glm::vec3 p00 = grid.point(x, z), p10 = grid.point(x + 1, z);
-                const glm::vec3 p01 = grid.point(x, z + 1), p11 = grid.point(x + 1, z + 1);
+                const glm::vec3 p00 = pointOf(grid, x, z), p10 = pointOf(grid, x + 1, z);
+                const glm::vec3 p01 = pointOf(grid, x, z + 1), p11 = pointOf(grid, x + 1, z + 1);
                 const glm::vec3 faces[2][3] = {{p00, p10, p01}, {p10, p11, p01}};
                 for (const auto& f : faces) {
                     if (std::max({f[0].y, f[1].y, f[2].y}) < lo.y ||
@@ -180,9 +176,9 @@ void PhysicsWorldImpl::gatherGround(const CharacterMover& mover, glm::vec3 lo, g
         const btBroadphaseProxy* bp = terrain->object->getBroadphaseHandle();
         if (!bp || !TestAabbAgainstAabb2(physics::toBt(lo), physics::toBt(hi), bp->m_aabbMin, bp->m_aabbMax))
             continue;
-        const Grid grid(*terrain);
-        physics::GroundPatch whole{terrain, 0, grid.res - 1, 0, grid.res - 1}, patch;
-        if (grid.cells(lo, hi, whole, patch)) near.ground.push_back(patch);
+        const physics::HeightGrid grid = heightGridOf(*terrain);
+        physics::GroundPatch whole{terrain, grid, 0, grid.res - 1, 0, grid.res - 1}, patch;
+        if (cellsUnder(lo, hi, whole, patch)) near.ground.push_back(patch);
     }
 }
 

@@ -180,5 +180,65 @@ TEST_F(Mover, OtherMoversBlockIt) {
     EXPECT_EQ(feet(still).z, 3.0f);
 }
 
+// Between steps, rays and overlaps see a mover exactly where its moves left it, whether it went a
+// hair's breadth or a stride since Bullet last heard of it.
+TEST_F(Mover, QueriesSeeAMoverWhereItsLastMoveLeftIt) {
+    makeFloor();
+    CharacterMover& m = makeWalker({0, kSkin, 0});
+    world->runFrames(2);
+    auto& physics = PhysicsWorld::of(*world);
+    for (float stride : {0.004f, 0.05f, 0.2f, 0.6f, 2.5f}) {
+        SCOPED_TRACE(stride);
+        for (int i = 0; i < 4; ++i) {
+            m.move({stride, 0.0f, 0.0f});
+            const float x = feet(m).x;
+            RaycastHit hit;
+            ASSERT_TRUE(physics.raycast({x - 5.0f, 1.0f, 0.0f}, {1, 0, 0}, 10.0f, hit));
+            EXPECT_EQ(hit.collider, &m);
+            EXPECT_NEAR(hit.point.x, x - m.radius, 5e-3f);
+            // Just clear of its front, then just inside it.
+            EXPECT_TRUE(physics.overlapSphere({x + m.radius + 0.06f, 1.0f, 0.0f}, 0.05f).empty());
+            EXPECT_EQ(physics.overlapSphere({x + m.radius - 0.01f, 1.0f, 0.0f}, 0.05f),
+                      std::vector<Collider*>{&m});
+        }
+    }
+}
+
+// A kinematic body's transform reaches the physics in the step: the mover must meet the body
+// where the step put it, not where it was made.
+TEST_F(Mover, MeetsAKinematicBodyWhereTheStepPutIt) {
+    struct Case {
+        const char* name;
+        glm::vec3 made;   // the ball's centre when made
+        glm::vec3 moved;  // where its transform is set afterwards
+    };
+    const Case cases[] = {
+        {"moved nearer along the path", {0, 1, 8}, {0, 1, 4}},
+        {"moved into the path from aside", {5, 1, 4}, {0, 1, 4}},
+        {"moved out of the path", {0, 1, 4}, {0, 1, 12}},
+    };
+    makeFloor();
+    float x = -12.0f;  // each case on its own strip of the floor
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 across(x, 0.0f, 0.0f);
+        x += 12.0f;
+        Object* ball = makeBall(*world, "Ball", c.made + across, 0.5f, true);
+        world->runFrames(2);
+        ball->transform().setPosition(c.moved + across);
+        world->runFrames(2);
+        CharacterMover& m = makeWalker(across + glm::vec3(0, kSkin, 0));
+        walk(m, {0, -0.1f, 0.05f}, 120);
+        const float stop = c.moved.z - 0.5f - m.radius;
+        if (c.moved.z < 6.0f) {
+            // Against the round ball the skin is kept only roughly.
+            EXPECT_LE(feet(m).z, stop + 1e-3f);
+            EXPECT_GE(feet(m).z, stop - kSkin - 0.02f);
+        } else {
+            EXPECT_NEAR(feet(m).z, 6.0f, 1e-3f);  // nothing in the way
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vel::test

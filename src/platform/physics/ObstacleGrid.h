@@ -1,0 +1,72 @@
+#pragma once
+// What a character mover may run into, kept in a uniform grid over the ground plane. A mover asks
+// for its neighbours on every move; Bullet's tree answers that in time that grows with how many
+// objects there are and how tightly they crowd, while a grid cell costs the same in a herd of ten
+// as in a herd of a thousand. Entries are boxes; the grid never looks at what they stand for.
+//
+// Cells are square across X and Z (height plays no part) and hashed into a fixed table of buckets,
+// so the world needs no bounds. Entries wider than a few cells live in a list of their own that
+// every query looks through, so a big static slab does not fill hundreds of buckets.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace vel::physics {
+
+struct Bounds {
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+};
+
+inline bool overlaps(const Bounds& a, const Bounds& b) {
+    return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.lo.y <= b.hi.y && a.hi.y >= b.lo.y && a.lo.z <= b.hi.z &&
+           a.hi.z >= b.lo.z;
+}
+
+class ObstacleGrid {
+  public:
+    explicit ObstacleGrid(float cellSize = 2.0f, int bucketBits = 14);
+
+    // Adds an entry and returns its handle, valid until removed.
+    int add(const void* owner, const Bounds& bounds);
+    void move(int handle, const Bounds& bounds);
+    void remove(int handle);
+    const Bounds& bounds(int handle) const { return entries_[handle].bounds; }
+    const void* owner(int handle) const { return entries_[handle].owner; }
+    int size() const { return live_; }
+
+    // The owners of every entry whose bounds overlap `area`, each once, appended to `out`.
+    void query(const Bounds& area, std::vector<const void*>& out) const;
+
+  private:
+    struct CellRange {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
+        bool operator==(const CellRange&) const = default;
+    };
+    struct Entry {
+        const void* owner = nullptr;
+        Bounds bounds;
+        CellRange cells;
+        bool wide = false;
+        bool live = false;
+    };
+
+    CellRange cellsOf(const Bounds& b) const;
+    bool isWide(const CellRange& r) const;
+    size_t bucketOf(int x, int z) const;
+    void link(int handle);
+    void unlink(int handle);
+
+    float inverseCell_;
+    size_t bucketMask_;
+    std::vector<Entry> entries_;
+    std::vector<int> free_;
+    std::vector<std::vector<int>> buckets_;
+    std::vector<int> wide_;
+    int live_ = 0;
+    // Each query stamps the entries it has seen, so one spanning several cells is reported once.
+    mutable std::vector<uint32_t> seen_;
+    mutable uint32_t stamp_ = 0;
+};
+
+}  // namespace vel::physics
