@@ -32,6 +32,14 @@ class RecordingPass : public OverlayPass {
     glm::ivec2* uiSize_;
 };
 
+// A window without the game's own passes, vsync off.
+WindowedConfig bareWindow() {
+    WindowedConfig config;
+    config.registeredPasses = false;
+    config.vsync = false;
+    return config;
+}
+
 struct Windowed : ::testing::Test {
     void SetUp() override {
         if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -44,10 +52,7 @@ struct Windowed : ::testing::Test {
 };
 
 TEST_F(Windowed, PassesRunInLayerOrderAroundTheGamesFrame) {
-    WindowedConfig config;
-    config.registeredPasses = false;
-    config.vsync = false;
-    WindowedBackend backend(*world, config);
+    WindowedBackend backend(*world, bareWindow());
     backend.addPass(std::make_unique<RecordingPass>("ads"), OverlayPass::kLayerAds);
     glm::ivec2 uiSize(0);
     backend.addPass(std::make_unique<RecordingPass>("ui", &uiSize), OverlayPass::kLayerUi);
@@ -65,10 +70,7 @@ TEST_F(Windowed, PassesRunInLayerOrderAroundTheGamesFrame) {
 }
 
 TEST_F(Windowed, MeasuredFramesAreClampedSoAHitchSlowsTheGameDown) {
-    WindowedConfig config;
-    config.registeredPasses = false;
-    config.vsync = false;
-    WindowedBackend backend(*world, config);
+    WindowedBackend backend(*world, bareWindow());
     std::string error;
     ASSERT_TRUE(backend.open(error)) << error;
     backend.frame();
@@ -80,10 +82,7 @@ TEST_F(Windowed, MeasuredFramesAreClampedSoAHitchSlowsTheGameDown) {
 }
 
 TEST_F(Windowed, ScreenReportsTheWindowAndTheGameCanResizeIt) {
-    WindowedConfig config;
-    config.registeredPasses = false;
-    config.vsync = false;
-    WindowedBackend backend(*world, config);
+    WindowedBackend backend(*world, bareWindow());
     std::string error;
     ASSERT_TRUE(backend.open(error)) << error;
     Screen& screen = Screen::of(*world);
@@ -113,10 +112,7 @@ TEST_F(Windowed, EachFrameIsDrawnFromItsOwnCopyWhileTheNextOneRuns) {
     };
     world.writeScene("Red", scene("[1, 0, 0, 1]"));
     world.writeScene("Blue", scene("[0, 0, 1, 1]"));
-    WindowedConfig config;
-    config.registeredPasses = false;
-    config.vsync = false;
-    WindowedBackend backend(*world, config);
+    WindowedBackend backend(*world, bareWindow());
     std::string error;
     ASSERT_TRUE(backend.open(error)) << error;
     TempDir shots;
