@@ -167,7 +167,10 @@ void WindowedBackend::close() {
         m.imguiStarted = false;
     }
     gl::setContextThread(nullptr);
-    m.renderThread.stop([] { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr); });
+    m.renderThread.stop([] {
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+        SDL_TLSCleanup();  // SDL keeps the current context per thread; it frees that only for its own threads
+    });
     m.closePad();
     KeyBindings::setKeyNamer(nullptr);
     if (m.relativeMouse) SDL_SetRelativeMouseMode(SDL_FALSE), m.relativeMouse = false;
