@@ -124,28 +124,7 @@ void ObstacleGrid::remove(int handle) {
 }
 
 void ObstacleGrid::query(const Bounds& area, std::vector<const void*>& out) const {
-    const CellRange r = cellsOf(area);
-    const long long span =
-        (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
-    if (span > static_cast<long long>(buckets_.size())) {
-        // An area this big visits every bucket anyway.
-        for (const Entry& e : entries_)
-            if (e.live && overlaps(e.bounds, area)) out.push_back(e.owner);
-        return;
-    }
-    for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (const Slot& s : buckets_[bucketOf(x, z)]) {
-                // Only this cell's copies, and of an entry over several cells only the copy in the
-                // first cell it shares with the area.
-                if (s.x != x || s.z != z) continue;
-                if (!(s.firstX || x == r.x0) || !(s.firstZ || z == r.z0)) continue;
-                if (overlaps(s.bounds, area)) out.push_back(s.owner);
-            }
-    for (int handle : wide_) {
-        const Entry& e = entries_[handle];
-        if (overlaps(e.bounds, area)) out.push_back(e.owner);
-    }
+    visit(area, [&](const void* owner, const Bounds&) { out.push_back(owner); });
 }
 
 }  // namespace vel::physics

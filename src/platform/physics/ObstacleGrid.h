@@ -42,6 +42,9 @@ class ObstacleGrid {
 
     // The owners of every entry whose bounds overlap `area`, each once, appended to `out`.
     void query(const Bounds& area, std::vector<const void*>& out) const;
+    // The same, handing each to `found(owner, bounds)` in the same order.
+    template <class Found>
+    void visit(const Bounds& area, Found&& found) const;
 
   private:
     struct CellRange {
@@ -78,5 +81,31 @@ class ObstacleGrid {
     std::vector<int> wide_;
     int live_ = 0;
 };
+
+template <class Found>
+void ObstacleGrid::visit(const Bounds& area, Found&& found) const {
+    const CellRange r = cellsOf(area);
+    const long long span =
+        (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
+    if (span > static_cast<long long>(buckets_.size())) {
+        // An area this big visits every bucket anyway.
+        for (const Entry& e : entries_)
+            if (e.live && overlaps(e.bounds, area)) found(e.owner, e.bounds);
+        return;
+    }
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (const Slot& s : buckets_[bucketOf(x, z)]) {
+                // Only this cell's copies, and of an entry over several cells only the copy in the
+                // first cell it shares with the area.
+                if (s.x != x || s.z != z) continue;
+                if (!(s.firstX || x == r.x0) || !(s.firstZ || z == r.z0)) continue;
+                if (overlaps(s.bounds, area)) found(s.owner, s.bounds);
+            }
+    for (int handle : wide_) {
+        const Entry& e = entries_[handle];
+        if (overlaps(e.bounds, area)) found(e.owner, e.bounds);
+    }
+}
 
 }  // namespace vel::physics

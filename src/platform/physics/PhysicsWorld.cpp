@@ -336,10 +336,6 @@ void PhysicsWorldImpl::untrackObstacle(Proxy& p) {
     p.obstacleHandle = -1;
 }
 
-const physics::Bounds& PhysicsWorldImpl::obstacleBounds(const btCollisionObject& obstacle) const {
-    return obstacles_.bounds(static_cast<const Proxy*>(obstacle.getUserPointer())->obstacleHandle);
-}
-
 void PhysicsWorldImpl::placeMoverBounds(Proxy& p) {
     btBroadphaseProxy* bp = p.object->getBroadphaseHandle();
     if (!bp || p.obstacleHandle < 0) {
