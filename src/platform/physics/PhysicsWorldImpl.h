@@ -230,7 +230,8 @@ class PhysicsWorldImpl {
     void removeFromBullet(physics::Proxy& p);
     void detach(Collider& c);
     void syncProxy(physics::Proxy& p, std::vector<Collider*>& rejoin);
-    void writeBack();
+    void writeBack(physics::Proxy& p);
+    void keepStepVelocity(physics::Proxy& p);
     void wakeAround(physics::Proxy& p);
     // Keeps the proxy's entry in obstacles_ in step with what Bullet holds of it.
     void trackObstacle(physics::Proxy& p);
