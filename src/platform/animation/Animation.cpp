@@ -1,6 +1,7 @@
 #include "platform/animation/Animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -26,9 +27,20 @@ void Animation::buildStates() const {
     for (const AnimationClip& c : clips) {
         if (c.name.empty()) continue;  // an empty slot in the designer's list
         auto it = std::find_if(states_.begin(), states_.end(), [&](auto& s) { return s->name() == c.name; });
-        if (it == states_.end()) states_.push_back(std::make_unique<AnimationState>(*self, c));
+        if (it == states_.end()) self->addState(c);
     }
 }
+
+AnimationState& Animation::addState(const AnimationClip& clip) {
+    auto s = std::make_unique<AnimationState>(*this, clip);
+    s->index_ = states_.size();
+    states_.push_back(std::move(s));
+    return *states_.back();
+}
+
+namespace {
+constexpr size_t kMaskedStates = 64;
+}  // namespace
 
 AnimationState* Animation::state(const std::string& name) {
     buildStates();
@@ -62,8 +74,7 @@ AnimationState& Animation::addClip(const AnimationClip& newClip) {
             st.wrapMode = newClip.wrapMode;
             return st;
         }
-    states_.push_back(std::make_unique<AnimationState>(*this, newClip));
-    return *states_.back();
+    return addState(newClip);
 }
 
 AnimationState* Animation::find(const std::string& name, const char* what) {
@@ -78,12 +89,14 @@ AnimationState* Animation::find(const std::string& name, const char* what) {
 
 void Animation::start(AnimationState& s) {
     s.enabled = true;
+    if (s.index_ < kMaskedStates) playing_ |= uint64_t{1} << s.index_;
     s.time = s.speed < 0.0f ? s.length() : 0.0f;
     s.startSerial_ = ++serial_;
 }
 
 void Animation::stopState(AnimationState& s) {
     s.enabled = false;
+    if (s.index_ < kMaskedStates) playing_ &= ~(uint64_t{1} << s.index_);
     s.weight = 0.0f;
     s.time = 0.0f;
     s.fading_ = false;
@@ -195,30 +208,34 @@ bool Animation::layerBusy(int layer, PlayMode mode) const {
     return false;
 }
 
+void Animation::advanceState(AnimationState& s, float dt) {
+    s.time += dt * s.speed;
+    if (s.fading_) {
+        s.fadeElapsed_ += dt;
+        const double k = s.fadeLength_ > 0.0f ? s.fadeElapsed_ / s.fadeLength_ : 1.0;
+        if (k >= 1.0 - 1e-6) {
+            s.weight = s.fadeTo_;
+            s.fading_ = false;
+            if (s.stopAfterFade_ && s.fadeTo_ <= 0.0f) {
+                stopState(s);
+                return;
+            }
+            s.stopAfterFade_ = false;
+        } else {
+            s.weight = s.fadeFrom_ + (s.fadeTo_ - s.fadeFrom_) * static_cast<float>(k);
+        }
+    }
+    const WrapMode wrap = s.effectiveWrapMode();
+    if (wrap == WrapMode::Once && (s.speed >= 0.0f ? s.time >= s.length() : s.time <= 0.0f)) stopState(s);
+}
+
 void Animation::advance(float dt) {
     buildStates();
-    for (auto& sp : states_) {
-        AnimationState& s = *sp;
-        if (!s.enabled) continue;
-        s.time += dt * s.speed;
-        if (s.fading_) {
-            s.fadeElapsed_ += dt;
-            const double k = s.fadeLength_ > 0.0f ? s.fadeElapsed_ / s.fadeLength_ : 1.0;
-            if (k >= 1.0 - 1e-6) {
-                s.weight = s.fadeTo_;
-                s.fading_ = false;
-                if (s.stopAfterFade_ && s.fadeTo_ <= 0.0f) {
-                    stopState(s);
-                    continue;
-                }
-                s.stopAfterFade_ = false;
-            } else {
-                s.weight = s.fadeFrom_ + (s.fadeTo_ - s.fadeFrom_) * static_cast<float>(k);
-            }
-        }
-        const WrapMode wrap = s.effectiveWrapMode();
-        if (wrap == WrapMode::Once && (s.speed >= 0.0f ? s.time >= s.length() : s.time <= 0.0f)) stopState(s);
-    }
+    // The playing states among the first 64 by their bits, in order; any further ones by their flag.
+    for (uint64_t bits = playing_; bits != 0; bits &= bits - 1)
+        advanceState(*states_[std::countr_zero(bits)], dt);
+    for (size_t i = kMaskedStates; i < states_.size(); ++i)
+        if (states_[i]->enabled) advanceState(*states_[i], dt);
     // Queued clips start once their layer has nothing left playing.
     for (size_t i = 0; i < queue_.size();) {
         AnimationState* s = state(queue_[i].name);

@@ -7,6 +7,7 @@
 //
 //   {"type": "Animation", "clip": "Idle",
 //    "clips": [{"name": "Idle", "length": 2, "wrapMode": "Loop"}, {"name": "Jump", "length": 1.2}]}
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,11 +74,18 @@ class Animation : public Component {
     AnimationState* find(const std::string& name, const char* what);
     void start(AnimationState& s);
     void stopState(AnimationState& s);
+    void advanceState(AnimationState& s, float dt);
     void fadeTo(AnimationState& s, float target, float length, bool stopAfter);
     bool layerBusy(int layer, PlayMode mode) const;
     void stopOthers(AnimationState& keep, PlayMode mode);
 
+    // Adds a state at the end of states_.
+    AnimationState& addState(const AnimationClip& clip);
+
     mutable std::vector<std::unique_ptr<AnimationState>> states_;
+    // Bit i set while the state at index i (below 64) is enabled: a frame's step visits only the
+    // playing states, not every clip of every creature.
+    uint64_t playing_ = 0;
     mutable bool built_ = false;
     std::vector<Queued> queue_;
     int serial_ = 0;

@@ -30,7 +30,7 @@ class AnimationState {
     WrapMode wrapMode = WrapMode::Default;
     float time = 0.0f;     // seconds since the clip started, grows past the length for looping clips
     float weight = 0.0f;   // 0..1
-    bool enabled = false;  // playing
+    bool enabled = false;  // playing; set through the owner's play and stop calls
 
     float normalizedTime() const { return clip_.length > 0.0f ? time / clip_.length : 0.0f; }
     void setNormalizedTime(float t) { time = t * clip_.length; }
@@ -60,6 +60,7 @@ class AnimationState {
     float fadeFrom_ = 0.0f, fadeTo_ = 0.0f, fadeLength_ = 0.0f;
     double fadeElapsed_ = 0.0;  // double: a fade of exactly N frames ends on the Nth
     int startSerial_ = 0;
+    size_t index_ = 0;  // in the owner's states
 };
 
 }  // namespace vel

@@ -51,24 +51,29 @@ void ObstacleGrid::link(int handle) {
         return;
     }
     for (int z = e.cells.z0; z <= e.cells.z1; ++z)
-        for (int x = e.cells.x0; x <= e.cells.x1; ++x) buckets_[bucketOf(x, z)].push_back(handle);
+        for (int x = e.cells.x0; x <= e.cells.x1; ++x)
+            buckets_[bucketOf(x, z)].push_back(
+                Slot{e.bounds, e.owner, handle, x, z, x == e.cells.x0, z == e.cells.z0});
 }
 
 void ObstacleGrid::unlink(int handle) {
     const Entry& e = entries_[handle];
-    auto drop = [handle](std::vector<int>& list) {
-        auto it = std::find(list.begin(), list.end(), handle);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
-    };
     if (e.wide) {
-        drop(wide_);
+        auto it = std::find(wide_.begin(), wide_.end(), handle);
+        if (it == wide_.end()) return;
+        *it = wide_.back();
+        wide_.pop_back();
         return;
     }
-    // Two cells of one entry may share a bucket, and each holds the handle once per cell.
     for (int z = e.cells.z0; z <= e.cells.z1; ++z)
-        for (int x = e.cells.x0; x <= e.cells.x1; ++x) drop(buckets_[bucketOf(x, z)]);
+        for (int x = e.cells.x0; x <= e.cells.x1; ++x) {
+            std::vector<Slot>& list = buckets_[bucketOf(x, z)];
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const Slot& s) { return s.handle == handle && s.x == x && s.z == z; });
+            if (it == list.end()) continue;
+            *it = list.back();
+            list.pop_back();
+        }
 }
 
 int ObstacleGrid::add(const void* owner, const Bounds& bounds) {
@@ -79,7 +84,6 @@ int ObstacleGrid::add(const void* owner, const Bounds& bounds) {
     } else {
         handle = static_cast<int>(entries_.size());
         entries_.emplace_back();
-        seen_.push_back(0);
     }
     Entry& e = entries_[handle];
     e.owner = owner;
@@ -95,9 +99,19 @@ void ObstacleGrid::move(int handle, const Bounds& bounds) {
     e.bounds = bounds;
     // Most moves stay within the same cells: nothing to relink.
     const CellRange cells = cellsOf(bounds);
-    if (cells == e.cells) return;
-    unlink(handle);
-    link(handle);
+    if (cells != e.cells) {
+        unlink(handle);
+        link(handle);
+        return;
+    }
+    if (e.wide) return;
+    for (int z = cells.z0; z <= cells.z1; ++z)
+        for (int x = cells.x0; x <= cells.x1; ++x)
+            for (Slot& s : buckets_[bucketOf(x, z)])
+                if (s.handle == handle && s.x == x && s.z == z) {
+                    s.bounds = bounds;
+                    break;
+                }
 }
 
 void ObstacleGrid::remove(int handle) {
@@ -110,29 +124,7 @@ void ObstacleGrid::remove(int handle) {
 }
 
 void ObstacleGrid::query(const Bounds& area, std::vector<const void*>& out) const {
-    if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0u);
-        stamp_ = 1;
-    }
-    auto visit = [&](int handle) {
-        if (seen_[handle] == stamp_) return;
-        seen_[handle] = stamp_;
-        const Entry& e = entries_[handle];
-        if (overlaps(e.bounds, area)) out.push_back(e.owner);
-    };
-    const CellRange r = cellsOf(area);
-    const long long span =
-        (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
-    if (span > static_cast<long long>(buckets_.size())) {
-        // An area this big visits every bucket anyway.
-        for (int h = 0; h < static_cast<int>(entries_.size()); ++h)
-            if (entries_[h].live) visit(h);
-        return;
-    }
-    for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (int handle : buckets_[bucketOf(x, z)]) visit(handle);
-    for (int handle : wide_) visit(handle);
+    visit(area, [&](const void* owner, const Bounds&) { out.push_back(owner); });
 }
 
 }  // namespace vel::physics

@@ -7,6 +7,11 @@
 // Cells are square across X and Z (height plays no part) and hashed into a fixed table of buckets,
 // so the world needs no bounds. Entries wider than a few cells live in a list of their own that
 // every query looks through, so a big static slab does not fill hundreds of buckets.
+//
+// A bucket keeps a copy of each of its entries' bounds and owner beside the entry's cell, so a query
+// reads its buckets straight through instead of jumping to every entry they name; in a crowd those
+// jumps were most of a query's cost. An entry over several cells is reported from the first cell
+// it shares with the query, so it is reported once without marking what was seen.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -37,6 +42,9 @@ class ObstacleGrid {
 
     // The owners of every entry whose bounds overlap `area`, each once, appended to `out`.
     void query(const Bounds& area, std::vector<const void*>& out) const;
+    // The same, handing each to `found(owner, bounds)` in the same order.
+    template <class Found>
+    void visit(const Bounds& area, Found&& found) const;
 
   private:
     struct CellRange {
@@ -50,6 +58,14 @@ class ObstacleGrid {
         bool wide = false;
         bool live = false;
     };
+    // One cell's copy of an entry, in the cell's bucket.
+    struct Slot {
+        Bounds bounds;
+        const void* owner = nullptr;
+        int handle = 0;
+        int x = 0, z = 0;                     // the cell (buckets are shared by distant cells)
+        bool firstX = false, firstZ = false;  // the cell is on the entry's lowest column or row
+    };
 
     CellRange cellsOf(const Bounds& b) const;
     bool isWide(const CellRange& r) const;
@@ -61,12 +77,35 @@ class ObstacleGrid {
     size_t bucketMask_;
     std::vector<Entry> entries_;
     std::vector<int> free_;
-    std::vector<std::vector<int>> buckets_;
+    std::vector<std::vector<Slot>> buckets_;
     std::vector<int> wide_;
     int live_ = 0;
-    // Each query stamps the entries it has seen, so one spanning several cells is reported once.
-    mutable std::vector<uint32_t> seen_;
-    mutable uint32_t stamp_ = 0;
 };
+
+template <class Found>
+void ObstacleGrid::visit(const Bounds& area, Found&& found) const {
+    const CellRange r = cellsOf(area);
+    const long long span =
+        (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
+    if (span > static_cast<long long>(buckets_.size())) {
+        // An area this big visits every bucket anyway.
+        for (const Entry& e : entries_)
+            if (e.live && overlaps(e.bounds, area)) found(e.owner, e.bounds);
+        return;
+    }
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (const Slot& s : buckets_[bucketOf(x, z)]) {
+                // Only this cell's copies, and of an entry over several cells only the copy in the
+                // first cell it shares with the area.
+                if (s.x != x || s.z != z) continue;
+                if (!(s.firstX || x == r.x0) || !(s.firstZ || z == r.z0)) continue;
+                if (overlaps(s.bounds, area)) found(s.owner, s.bounds);
+            }
+    for (int handle : wide_) {
+        const Entry& e = entries_[handle];
+        if (overlaps(e.bounds, area)) found(e.owner, e.bounds);
+    }
+}
 
 }  // namespace vel::physics

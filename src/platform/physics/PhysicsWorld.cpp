@@ -336,10 +336,6 @@ void PhysicsWorldImpl::untrackObstacle(Proxy& p) {
     p.obstacleHandle = -1;
 }
 
-const physics::Bounds& PhysicsWorldImpl::obstacleBounds(const btCollisionObject& obstacle) const {
-    return obstacles_.bounds(static_cast<const Proxy*>(obstacle.getUserPointer())->obstacleHandle);
-}
-
 void PhysicsWorldImpl::placeMoverBounds(Proxy& p) {
     btBroadphaseProxy* bp = p.object->getBroadphaseHandle();
     if (!bp || p.obstacleHandle < 0) {
@@ -680,48 +676,53 @@ void PhysicsWorldImpl::syncProxy(Proxy& p, std::vector<Collider*>& rejoin) {
     }
 }
 
-void PhysicsWorldImpl::writeBack() {
-    for (auto& ptr : proxies_) {
-        Proxy& p = *ptr;
-        if (p.kind != Proxy::Kind::Body || p.settings.isKinematic || !p.inBulletWorld) continue;
-        btRigidBody* rb = rigid(p);
-        if (!rb->isActive()) continue;
-        const btTransform& t = rb->getWorldTransform();
-        Transform& tr = p.body->transform();
-        tr.setPosition(physics::toGlm(t.getOrigin()));
-        tr.setRotation(physics::toGlm(t.getRotation()));
-        p.pose = Pose{tr.position(), tr.rotation(), glm::vec3(1.0f)};
-    }
+// A body Bullet moved: its transform takes the new place.
+void PhysicsWorldImpl::writeBack(Proxy& p) {
+    if (p.settings.isKinematic || !p.inBulletWorld) return;
+    btRigidBody* rb = rigid(p);
+    if (!rb->isActive()) return;
+    const btTransform& t = rb->getWorldTransform();
+    Transform& tr = p.body->transform();
+    tr.setPosition(physics::toGlm(t.getOrigin()));
+    tr.setRotation(physics::toGlm(t.getRotation()));
+    p.pose = Pose{tr.position(), tr.rotation(), glm::vec3(1.0f)};
+}
+
+void PhysicsWorldImpl::keepStepVelocity(Proxy& p) {
+    if (p.kind == Proxy::Kind::Body)
+        p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
+    else if (p.kind == Proxy::Kind::Mover)
+        p.stepVelocity = static_cast<CharacterMover*>(p.collider)->velocity();
 }
 
 void PhysicsWorldImpl::step(float dt) {
     if (dt <= 0.0f) return;
     lastStep_ = dt;
+    // One pass over the proxies before Bullet's step and one after: in a crowd each pass costs a
+    // trip to memory per proxy.
     std::vector<Collider*> rejoin;
-    for (size_t i = 0; i < proxies_.size(); ++i) syncProxy(*proxies_[i], rejoin);
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        syncProxy(*proxies_[i], rejoin);
+        keepStepVelocity(*proxies_[i]);
+    }
     for (Collider* c : rejoin) {
         removeCollider(*c);
         addCollider(*c);
     }
-    for (auto& ptr : proxies_) {
-        Proxy& p = *ptr;
-        if (p.kind == Proxy::Kind::Body)
-            p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
-        else if (p.kind == Proxy::Kind::Mover)
-            p.stepVelocity = static_cast<CharacterMover*>(p.collider)->velocity();
-    }
+    // Rejoining made proxies anew.
+    if (!rejoin.empty())
+        for (auto& ptr : proxies_) keepStepVelocity(*ptr);
     world_->stepSimulation(dt, 0, dt);
     for (auto& ptr : proxies_) {
+        Proxy& p = *ptr;
+        // Bodies are the only solids Bullet moves itself.
+        if (p.kind != Proxy::Kind::Body) continue;
         // Bullet derived kinematic velocities from this step's move; the pre-step value is what a
         // contact saw.
-        Proxy& p = *ptr;
-        if (p.kind == Proxy::Kind::Body && p.settings.isKinematic)
-            p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
+        if (p.settings.isKinematic) p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
+        if (p.obstacleHandle >= 0) trackObstacle(p);
+        writeBack(p);
     }
-    // Bodies are the only solids Bullet moves itself.
-    for (auto& ptr : proxies_)
-        if (ptr->kind == Proxy::Kind::Body && ptr->obstacleHandle >= 0) trackObstacle(*ptr);
-    writeBack();
     reportContacts();
 }
 

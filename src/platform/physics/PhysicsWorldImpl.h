@@ -146,8 +146,8 @@ struct GroundPatch {
 // height field nearby, read straight from their grids.
 struct Surroundings {
     std::vector<btCollisionObject*> obstacles;
+    std::vector<Bounds> obstacleBounds;  // of obstacles, index by index, as the grid holds them
     std::vector<GroundPatch> ground;
-    std::vector<const void*> candidates;  // what the obstacle grid answered, before filtering
 };
 
 }  // namespace physics
@@ -215,8 +215,6 @@ class PhysicsWorldImpl {
     // Changes whenever a static solid is placed, built or removed: a mover that stood clear and
     // has not moved is still clear while this and its obstacles stay the same.
     unsigned long long staticRevision() const { return staticRevision_; }
-    // The bounds a mover's sweeps test an obstacle's against (as gathered by gatherSurroundings).
-    const physics::Bounds& obstacleBounds(const btCollisionObject& obstacle) const;
     // Whether every obstacle gathered is a static solid or another mover (which sweeps around us).
     bool obstaclesStayPut(const Surroundings& near) const;
     bool terrainTouchesSphere(const physics::Proxy& terrain, glm::vec3 center, float radius) const;
@@ -232,7 +230,8 @@ class PhysicsWorldImpl {
     void removeFromBullet(physics::Proxy& p);
     void detach(Collider& c);
     void syncProxy(physics::Proxy& p, std::vector<Collider*>& rejoin);
-    void writeBack();
+    void writeBack(physics::Proxy& p);
+    void keepStepVelocity(physics::Proxy& p);
     void wakeAround(physics::Proxy& p);
     // Keeps the proxy's entry in obstacles_ in step with what Bullet holds of it.
     void trackObstacle(physics::Proxy& p);

@@ -248,6 +248,7 @@ void PhysicsWorldImpl::refreshIgnoresOf(Collider& c, const Collider* leaving) {
 void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3 from, glm::vec3 delta,
                                           Surroundings& near) const {
     near.obstacles.clear();
+    near.obstacleBounds.clear();
     near.ground.clear();
     Proxy* p = mover.proxy_;
     if (!p) return;
@@ -261,14 +262,14 @@ void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3
     moveLo -= btVector3(reach, reach, reach);
     moveHi += btVector3(reach, reach, reach);
     // The grid holds solids only, and no height fields.
-    std::vector<const void*>& found = near.candidates;
-    found.clear();
-    obstacles_.query({physics::toGlm(moveLo), physics::toGlm(moveHi)}, found);
     const btCollisionObject* self = p->object.get();
-    for (const void* candidate : found) {
-        btCollisionObject* co = static_cast<const Proxy*>(candidate)->object.get();
-        if (blocksMover(self, mover.object(), co)) near.obstacles.push_back(co);
-    }
+    obstacles_.visit({physics::toGlm(moveLo), physics::toGlm(moveHi)},
+                     [&](const void* candidate, const physics::Bounds& bounds) {
+                         btCollisionObject* co = static_cast<const Proxy*>(candidate)->object.get();
+                         if (!blocksMover(self, mover.object(), co)) return;
+                         near.obstacles.push_back(co);
+                         near.obstacleBounds.push_back(bounds);
+                     });
     gatherGround(mover, physics::toGlm(moveLo), physics::toGlm(moveHi), near);
 }
 
@@ -289,8 +290,9 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
         const glm::vec3 extent(self.radius, self.half + self.radius, self.radius);
         const physics::Bounds swept{glm::min(from, from + motion) - extent,
                                     glm::max(from, from + motion) + extent};
-        for (btCollisionObject* co : near.obstacles) {
-            if (!physics::overlaps(swept, obstacleBounds(*co))) continue;
+        for (size_t i = 0; i < near.obstacles.size(); ++i) {
+            if (!physics::overlaps(swept, near.obstacleBounds[i])) continue;
+            btCollisionObject* co = near.obstacles[i];
             // Another mover: answered exactly, without the general convex sweep.
             if (uprightCapsule(co, other)) {
                 float fraction = 0.0f;

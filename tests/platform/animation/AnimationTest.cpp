@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
 #include "support/TestWorld.h"
@@ -124,6 +126,30 @@ TEST_F(Clips, MixingTransformsAreKeptAsPathsBelowTheModel) {
     anim->state("Bite")->addMixingTransform(neck->transform());
     ASSERT_EQ(anim->state("Bite")->mixingTransforms().size(), 1u);
     EXPECT_EQ(anim->state("Bite")->mixingTransforms()[0].path, "Spine/Neck");
+}
+
+// A frame steps only the playing clips; a model with a great many clips (past the first 64) must
+// still step each playing one, wherever it sits in the list, and stop each Once clip at its end.
+TEST_F(Clips, EveryPlayingClipOfAModelWithManyClipsAdvancesAndOnceClipsStop) {
+    for (int i = 0; i < 70; ++i) {
+        const std::string name = "Pose" + std::to_string(i);
+        anim->addClip(clip(name.c_str(), 0.25f, i % 2 ? WrapMode::Once : WrapMode::Loop, 20 + i));
+    }
+    const char* playing[] = {"Idle", "Pose1", "Pose62", "Pose63", "Pose66", "Pose69"};
+    for (const char* n : playing) anim->play(n);
+    engine.runFrames(6);
+    for (const char* n : playing) EXPECT_NEAR(time(n), 6 * kFrame, 1e-5f) << n;
+    EXPECT_FLOAT_EQ(time("Pose2"), 0.0f);
+    EXPECT_FALSE(anim->isPlaying("Pose2"));
+
+    engine.runFrames(12);  // 0.3 s: past the 0.25 s of the Once clips (odd numbers)
+    EXPECT_FALSE(anim->isPlaying("Pose1"));
+    EXPECT_FALSE(anim->isPlaying("Pose63"));
+    EXPECT_FALSE(anim->isPlaying("Pose69"));
+    EXPECT_TRUE(anim->isPlaying("Pose62"));
+    EXPECT_TRUE(anim->isPlaying("Pose66"));
+    EXPECT_NEAR(time("Pose66"), 18 * kFrame, 1e-5f);
+    EXPECT_NEAR(time("Idle"), 18 * kFrame, 1e-5f);
 }
 
 TEST_F(Clips, NothingAdvancesWhileTheObjectIsInactiveOrTimeIsFrozen) {
