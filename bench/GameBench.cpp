@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <glm/gtc/packing.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <random>
@@ -41,6 +43,7 @@
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Shaders.h"
+#include "platform/sdl/SkyClouds.h"
 #include "platform/sdl/TerrainMesh.h"
 #include "platform/sdl/WindowedBackend.h"
 
@@ -83,10 +86,36 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The fastest tenth of frames: what the frame costs when nothing else on the machine gets in the way.
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    const auto k = static_cast<long>(static_cast<double>(v.size() - 1) * p);
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[static_cast<size_t>(k)];
+}
+
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// CPU time so far of this process's threads whose name starts with `prefix` (from the kernel's
+// per-thread scheduler figures, in nanoseconds): the render thread's, or Mesa's rasteriser threads'.
+// Steadier than wall time on a shared machine, so A/B runs can be told apart.
+double threadsCpuMs(const std::string& prefix) {
+    double total = 0.0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::ifstream sched(task.path() / "schedstat");
+        double ns = 0.0;
+        if (sched >> ns) total += ns * 1e-6;
+    }
+    return total;
 }
 
 bool needDisplay(benchmark::State& state) {
@@ -167,6 +196,7 @@ void BM_GameRendered(benchmark::State& state) {
     WindowedBackend& window = game.window;
     std::vector<double> frames, cpu, logic, prepare, render, ui;
     size_t uploaded = 0;
+    const double renderBefore = threadsCpuMs("velmora-render"), rasterBefore = threadsCpuMs("llvmpipe");
     for (auto _ : state) {
         const double before = threadCpuMs();
         window.frame(1.0f / 60.0f);
@@ -178,8 +208,12 @@ void BM_GameRendered(benchmark::State& state) {
         prepare.push_back(window.lastTimings().prepare);
         uploaded = std::max(uploaded, window.lastRenderStats().uploadBytes);
     }
+    const double count = static_cast<double>(std::max<size_t>(frames.size(), 1));
+    state.counters["render_thread_cpu_ms"] = (threadsCpuMs("velmora-render") - renderBefore) / count;
+    state.counters["raster_cpu_ms"] = (threadsCpuMs("llvmpipe") - rasterBefore) / count;
     const RenderStats& stats = window.lastRenderStats();
     state.counters["frame_ms"] = median(frames);
+    state.counters["frame_p10_ms"] = percentile(frames, 0.1);
     state.counters["logic_ms"] = median(logic);
     state.counters["prepare_ms"] = median(prepare);
     state.counters["render_ms"] = median(render);
@@ -310,8 +344,11 @@ void BM_BareGl(benchmark::State& state) {
         v.count = static_cast<GLsizei>(triangles.vertices.size());
         views.push_back(v);
     }
-    GLuint empty = 0;
-    game.window.onRenderThread([&] { glGenVertexArrays(1, &empty); });
+    GLuint empty = 0, clouds = 0;
+    game.window.onRenderThread([&] {
+        glGenVertexArrays(1, &empty);
+        clouds = sky::createCloudTexture();
+    });
     const float far = look.fogDensity * 300.0f;
     std::vector<double> frames;
     // Each frame drawn on the window's render thread, as the game draws.
@@ -353,6 +390,11 @@ void BM_BareGl(benchmark::State& state) {
                 sky.set("uSunColor", look.sunColor);
                 sky.set("uFog", glm::vec4(look.fogColor, look.fog ? 1.0f - std::exp(-far * far) : 0.0f));
                 sky.set("uTime", 0.0f);
+                glActiveTexture(GL_TEXTURE3);
+                glBindTexture(GL_TEXTURE_2D, clouds);
+                glActiveTexture(GL_TEXTURE0);
+                sky.set("uClouds", 3);
+                sky.set("uCloudCells", static_cast<float>(sky::kCloudCells));
                 glBindVertexArray(empty);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 glDepthMask(GL_TRUE);
@@ -373,6 +415,7 @@ void BM_BareGl(benchmark::State& state) {
             glDeleteVertexArrays(1, &v.vao);
         }
         glDeleteVertexArrays(1, &empty);
+        glDeleteTextures(1, &clouds);
     });
     state.counters["frame_ms"] = median(frames);
     state.counters["triangles"] = static_cast<double>(triangleCount);

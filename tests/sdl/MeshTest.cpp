@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/sdl/CreatureBuilder.h"
 #include "platform/sdl/Primitives.h"
+#include "platform/sdl/SkyClouds.h"
 #include "platform/sdl/StaticMeshes.h"
 #include "platform/sdl/TerrainMesh.h"
 #include "support/TestWorld.h"
@@ -247,6 +248,31 @@ TEST(TerrainMesh, ColoursGoFromGrassToDirtToRock) {
     EXPECT_NEAR(cliff.x, cliff.y, 0.05f);
     const glm::vec4 yellow(0.9f, 0.8f, 0.1f, 1.0f);
     EXPECT_GT(terrain::groundColor(0.1f, 0.0f, yellow).x, meadow.x);  // the material's grass colour
+}
+
+TEST(SkyClouds, ThePictureTilesWithoutASeamAndHoldsClearSkyAndCloud) {
+    const int size = 256;
+    const std::vector<uint8_t> d = sky::cloudDensity(size);
+    ASSERT_EQ(d.size(), static_cast<size_t>(size * size));
+    const auto at = [&](int x, int y) { return static_cast<int>(d[static_cast<size_t>(y * size + x)]); };
+    // Across the wrap the density steps no more than it does between neighbours inside.
+    int inside = 0, across = 0;
+    for (int i = 0; i < size; ++i) {
+        inside = std::max({inside, std::abs(at(size / 2, i) - at(size / 2 - 1, i)),
+                           std::abs(at(i, size / 2) - at(i, size / 2 - 1))});
+        across = std::max({across, std::abs(at(0, i) - at(size - 1, i)), std::abs(at(i, 0) - at(i, size - 1))});
+    }
+    EXPECT_LE(across, inside + 2);
+    // The sky shader draws clouds where the density passes 0.48 of its 0.9375 top, thick ones
+    // past 0.78: both must occur, and so must clear sky.
+    int clear = 0, cloud = 0, thick = 0;
+    for (uint8_t v : d) {
+        const float density = static_cast<float>(v) / 255.0f * 0.9375f;
+        clear += density < 0.48f, cloud += density > 0.55f, thick += density > 0.7f;
+    }
+    EXPECT_GT(clear, size * size / 5);
+    EXPECT_GT(cloud, size * size / 10);
+    EXPECT_GT(thick, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/sdl/GlMeshLayout.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/Shaders.h"
+#include "platform/sdl/SkyClouds.h"
 #include "platform/sdl/TerrainMesh.h"
 
 namespace vel {
@@ -292,6 +293,7 @@ struct SceneRenderer::Impl {
     GLuint shadowVao = 0, shadowInstances = 0;
     GLsizei shadowCount = 0;
     GLuint emptyVao = 0;
+    GLuint clouds = 0;  // the sky's cloud density
     std::unordered_map<unsigned long long, CachedTerrain> terrains;
     std::unordered_map<unsigned long long, terrain::TerrainTiles> newTerrains;  // built, not uploaded
     FrameWorld frame;
@@ -420,6 +422,11 @@ struct SceneRenderer::Impl {
         const float far = look.fogDensity * 300.0f;
         sky.set("uFog", glm::vec4(look.fogColor, look.fog ? 1.0f - std::exp(-far * far) : 0.0f));
         sky.set("uTime", time);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, clouds);
+        glActiveTexture(GL_TEXTURE0);
+        sky.set("uClouds", 3);
+        sky.set("uCloudCells", static_cast<float>(sky::kCloudCells));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -535,6 +542,7 @@ bool SceneRenderer::open(std::string& error) {
     instanceFloats(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), offsetof(ShadowBlob, darkness));
     glBindVertexArray(0);
     glGenVertexArrays(1, &m.emptyVao);
+    m.clouds = sky::createCloudTexture();
     m.open = true;
     return true;
 }
@@ -562,6 +570,8 @@ void SceneRenderer::close() {
     m.terrains.clear();
     if (m.emptyVao) glDeleteVertexArrays(1, &m.emptyVao);
     m.emptyVao = 0;
+    if (m.clouds) glDeleteTextures(1, &m.clouds);
+    m.clouds = 0;
     m.open = false;
 }
 

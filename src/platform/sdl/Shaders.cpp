@@ -2,28 +2,51 @@
 
 namespace vel::shaders {
 
-// What every lit vertex shader takes and hands on: the mesh vertex layout (locations 0 to 3) and
-// the world position and face look the lit fragment shader reads. Faces are flat: each takes its
-// normal, colour and surface from its last vertex.
-#define VEL_LIT_VERTEX_COMMON                   \
-    "#version 330 core\n"                       \
-    "layout(location = 0) in vec3 aPosition;\n" \
-    "layout(location = 1) in vec3 aNormal;\n"   \
-    "layout(location = 2) in vec4 aColor;\n"    \
-    "layout(location = 3) in vec4 aParams;\n"   \
-    "uniform mat4 uViewProjection;\n"           \
-    "out vec3 vWorld;\n"                        \
-    "flat out vec3 vNormal;\n"                  \
-    "flat out vec4 vColor;\n"                   \
-    "flat out vec4 vParams;\n"
+// What every lit vertex shader takes and hands on: the mesh vertex layout (locations 0 to 3), the
+// world position and the face's look. Faces are flat: each takes its normal, colour and surface
+// from its last vertex, so its sun, sky and glow are worked out once a vertex rather than once a
+// pixel (the same on every pixel of the face); fog is worked out at the corners and blended
+// across. The fragment shader adds only the highlight of glossy faces and the fog.
+#define VEL_LIT_VERTEX_COMMON                                                                    \
+    "#version 330 core\n"                                                                        \
+    "layout(location = 0) in vec3 aPosition;\n"                                                  \
+    "layout(location = 1) in vec3 aNormal;\n"                                                    \
+    "layout(location = 2) in vec4 aColor;\n"                                                     \
+    "layout(location = 3) in vec4 aParams;\n"                                                    \
+    "uniform mat4 uViewProjection;\n"                                                            \
+    "uniform vec3 uCameraPosition;\n"                                                            \
+    "uniform vec3 uSunDirection;\n"                                                              \
+    "uniform vec3 uSunColor;\n"                                                                  \
+    "uniform vec3 uAmbientSky;\n"                                                                \
+    "uniform vec3 uAmbientGround;\n"                                                             \
+    "uniform vec4 uFog;\n"                                                                       \
+    "out vec3 vWorld;\n"                                                                         \
+    "out float vFogKeep;\n"                                                                      \
+    "flat out vec3 vNormal;\n"                                                                   \
+    "flat out vec3 vLit;\n"                                                                      \
+    "flat out float vGloss;\n"                                                                   \
+    "void shade(vec3 world, vec3 normal, vec4 color, vec4 params) {\n"                           \
+    "    vWorld = world;\n"                                                                      \
+    "    vNormal = normal;\n"                                                                    \
+    "    vec3 base = color.rgb;\n"                                                               \
+    "    vLit = base;\n"                                                                         \
+    "    vGloss = 0.0;\n"                                                                        \
+    "    if (params.z < 0.5) {\n"                                                                \
+    /* A little wrap keeps the shaded side of a low-poly shape from going flat black. */         \
+    "        float light = max((dot(normal, uSunDirection) + 0.15) / 1.15, 0.0);\n"              \
+    "        vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);\n"           \
+    "        vLit = base * (ambient + uSunColor * light) + base * params.y * 1.5;\n"             \
+    /* Ground and matte fur skip the highlight. */                                               \
+    "        vGloss = params.x > 0.05 && dot(normal, uSunDirection) >= 0.0 ? params.x : 0.0;\n"  \
+    "    }\n"                                                                                    \
+    "    float d = length(uCameraPosition - world) * uFog.a;\n"                                  \
+    "    vFogKeep = uFog.a > 0.0 ? exp(-d * d) : 1.0;\n"                                         \
+    "    gl_Position = uViewProjection * vec4(world, 1.0);\n"                                    \
+    "}\n"
 
 const char* const kLitVertex = VEL_LIT_VERTEX_COMMON R"GLSL(
 void main() {
-    vWorld = aPosition;
-    vNormal = aNormal;
-    vColor = aColor;
-    vParams = aParams;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    shade(aPosition, normalize(aNormal), aColor, aParams);
 }
 )GLSL";
 
@@ -39,12 +62,10 @@ layout(location = 11) in vec4 aSurface;
 layout(location = 12) in float aOwnSurface;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
-    vWorld = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     // Fixed-colour faces (a tree's trunk) keep their colour under the material's tint.
-    vColor = aParams.w > 0.5 ? aColor : clamp(aColor * aTint, 0.0, 1.0);
-    vParams = aOwnSurface > 0.5 ? aSurface : aParams;
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+    shade(vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p)),
+          normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal),
+          aParams.w > 0.5 ? aColor : clamp(aColor * aTint, 0.0, 1.0), aOwnSurface > 0.5 ? aSurface : aParams);
 }
 )GLSL";
 
@@ -67,64 +88,50 @@ void main() {
     int j = (int(aSlot) * kJoints + int(aJoint)) * 2;
     vec4 q = fetch(uJoints, j);
     vec4 c = vec4(turn(q, aPosition) + fetch(uJoints, j + 1).xyz, 1.0);
-    vWorld = vec3(dot(aRow0, c), dot(aRow1, c), dot(aRow2, c));
     vec3 n = turn(q, aNormal);
-    vNormal = normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n)));
-    vColor = aColor;
-    vParams = aParams;
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+    shade(vec3(dot(aRow0, c), dot(aRow1, c), dot(aRow2, c)),
+          normalize(vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n))), aColor, aParams);
 }
 )GLSL";
 
 const char* const kLitFragment = R"GLSL(#version 330 core
 in vec3 vWorld;
+in float vFogKeep;
 flat in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec4 vParams;  // gloss, glow, unlit, fixed colour
+flat in vec3 vLit;
+flat in float vGloss;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;      // colour times intensity
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec4 uFog;           // colour, density (0: no fog)
 out vec4 fragColor;
 void main() {
-    vec3 base = vColor.rgb;
-    vec3 color = base;
-    if (vParams.z < 0.5) {
-        vec3 n = normalize(vNormal);
-        // A little wrap keeps the shaded side of a low-poly shape from going flat black.
-        float light = max((dot(n, uSunDirection) + 0.15) / 1.15, 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = base * (ambient + uSunColor * light);
-        if (vParams.x > 0.05) {  // ground and matte fur skip the highlight
-            vec3 toEye = normalize(uCameraPosition - vWorld);
-            vec3 halfway = normalize(toEye + uSunDirection);
-            color += uSunColor * pow(max(dot(n, halfway), 0.0), 24.0) * vParams.x * step(0.0, dot(n, uSunDirection));
-        }
-        color += base * vParams.y * 1.5;
+    vec3 color = vLit;
+    if (vGloss > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 halfway = normalize(toEye + uSunDirection);
+        color += uSunColor * pow(max(dot(vNormal, halfway), 0.0), 24.0) * vGloss;
     }
-    if (uFog.a > 0.0) {
-        float d = length(uCameraPosition - vWorld) * uFog.a;
-        color = mix(uFog.rgb, color, exp(-d * d));
-    }
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(mix(uFog.rgb, color, vFogKeep), 1.0);
 }
 )GLSL";
 
 const char* const kSkyVertex = R"GLSL(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vNear;  // the pixel's ray through the near and the far plane, before the divide by w,
+out vec4 vFar;   // which is what varies linearly across the screen
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
 
 const char* const kSkyFragment = R"GLSL(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -134,34 +141,12 @@ uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 uniform vec4 uFog;           // colour, how much of it reaches the horizon (0..1)
 uniform float uTime;
+uniform sampler2D uClouds;   // density, repeating every kCloudCells units of cloud coordinates
+uniform float uCloudCells;
 out vec4 fragColor;
 
-float hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float clouds(vec2 p) {
-    float v = 0.0;
-    float a = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        v += a * noise(p);
-        p = p * 2.03 + vec2(1.7, 9.2);
-        a *= 0.5;
-    }
-    return v;
-}
-
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float y = dir.y;
     vec3 sky = y > 0.0 ? mix(uHorizon, uZenith, pow(y, 0.55)) : mix(uHorizon, uGround, pow(min(-y * 4.0, 1.0), 0.6));
 
@@ -170,7 +155,8 @@ void main() {
     vec3 turned = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
     if (y > 0.0) {
         vec2 uv = turned.xz / (turned.y + 0.12) * 1.3 + vec2(uTime * 0.004, 0.0);
-        float density = clouds(uv);
+        // Four octaves of noise reach 0.9375 at most; the picture holds them scaled to 0..1.
+        float density = textureLod(uClouds, uv / uCloudCells, 0.0).r * 0.9375;
         float cover = smoothstep(0.48, 0.78, density) * smoothstep(0.0, 0.18, y);
         // Thick middles bright, thin edges greyer.
         vec3 cloudColor = mix(vec3(0.8, 0.82, 0.87), vec3(1.0), smoothstep(0.55, 0.9, density)) * (0.55 + 0.45 * uSunColor);
