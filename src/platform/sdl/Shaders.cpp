@@ -163,7 +163,11 @@ void main() {
         sky = mix(sky, cloudColor, cover * 0.9);
     }
     float toSun = max(dot(dir, uSunDirection), 0.0);
-    sky += uSunColor * (smoothstep(0.9992, 0.9996, toSun) * 1.5 + pow(toSun, 200.0) * 0.5 + pow(toSun, 8.0) * 0.12);
+    // The glow's powers by squaring: cheaper per pixel than pow's logarithm and exponential.
+    float sun2 = toSun * toSun, sun4 = sun2 * sun2, sun8 = sun4 * sun4;
+    float sun16 = sun8 * sun8, sun32 = sun16 * sun16, sun64 = sun32 * sun32;
+    float sun200 = sun64 * sun64 * sun64 * sun8;
+    sky += uSunColor * (smoothstep(0.9992, 0.9996, toSun) * 1.5 + sun200 * 0.5 + sun8 * 0.12);
     sky *= uTint;
     sky = mix(sky, uFog.rgb, uFog.a * (1.0 - smoothstep(0.0, 0.3, abs(y))));
     fragColor = vec4(sky, 1.0);
