@@ -309,6 +309,18 @@ struct SceneRenderer::Impl {
     std::vector<View> views;
     int width = 0, height = 0;
     float time = 0.0f;
+    int cameraCount = 0;
+    // What drawing a frame reads after its upload, kept apart from the prepared copy so that the
+    // next frame can be prepared while this one is drawn.
+    struct Drawing {
+        std::vector<View> views;
+        int width = 0, height = 0;
+        float time = 0.0f;
+        WorldLook look;
+        std::vector<CreatureDraw> creatures;
+        std::vector<glm::vec4> worlds;
+        std::vector<unsigned long long> terrains;
+    } drawing;
     RenderStats stats;
     long long frameNumber = 0;
     bool open = false;
@@ -381,11 +393,21 @@ struct SceneRenderer::Impl {
                 ++it;
             }
         }
+        stats.cameras = cameraCount;
         stats.meshes = frame.meshCount();
         stats.culled = frame.culledCount();
         stats.creatures = frame.creatureCount();
         stats.shadows = static_cast<int>(blobs.size());
         stats.worldTriangles = frame.triangleCount();
+        drawing.views = views;
+        drawing.width = width;
+        drawing.height = height;
+        drawing.time = time;
+        drawing.look = frame.look();
+        drawing.creatures = frame.creatures();
+        drawing.worlds = frame.creatureWorlds();
+        drawing.terrains.clear();
+        for (const TerrainDraw& t : frame.terrains()) drawing.terrains.push_back(t.key);
     }
 
     void light(GlProgram& p, const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye) {
@@ -442,12 +464,12 @@ struct SceneRenderer::Impl {
         // Creatures and scenery first: they hide ground, and ground drawn after them is cheaper.
         light(meshProgram, look, viewProjection, eye);
         for (const auto& [mesh, m] : meshes) m.draw();
-        if (!frame.creatures().empty()) {
+        if (!drawing.creatures.empty()) {
             // The creatures this view can see, detail by detail and shape by shape.
             instances.clear();
             runs.clear();
-            const auto& worlds = frame.creatureWorlds();
-            const auto& drawn = frame.creatures();
+            const auto& worlds = drawing.worlds;
+            const auto& drawn = drawing.creatures;
             details.resize(drawn.size());
             for (size_t i = 0; i < drawn.size(); ++i)
                 details[i] = volume.touches(glm::vec3(drawn[i].bounds), drawn[i].bounds.w)
@@ -481,8 +503,8 @@ struct SceneRenderer::Impl {
         }
         light(lit, look, viewProjection, eye);
         // The ground nearest first, so what lies behind a hill fails the depth test early.
-        for (const TerrainDraw& t : frame.terrains()) {
-            auto it = terrains.find(t.key);
+        for (unsigned long long key : drawing.terrains) {
+            auto it = terrains.find(key);
             if (it == terrains.end()) continue;
             const CachedTerrain& cached = it->second;
             for (const terrain::TileDraw& d : terrain::visibleTiles(cached.tiles, volume, eye)) {
@@ -585,7 +607,7 @@ void SceneRenderer::prepareFrame(Engine& engine, int width, int height) {
     for (const Camera* c : engine.enabledComponents<Camera>()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    m.stats.cameras = static_cast<int>(cameras.size());
+    m.cameraCount = static_cast<int>(cameras.size());
     m.width = width;
     m.height = height;
     m.time = static_cast<float>(engine.time().unscaledTime);
@@ -623,17 +645,19 @@ void SceneRenderer::prepareFrame(Engine& engine, int width, int height) {
             m.newTerrains.emplace(t.key, terrain::buildTiles(*t.collider, t.grass));
 }
 
-void SceneRenderer::drawFrame() {
+void SceneRenderer::drawFrame(const std::function<void()>& copied) {
     Impl& m = *impl_;
     ++m.frameNumber;
     m.uploadFrame();
+    if (copied) copied();
+    const Impl::Drawing& d = m.drawing;
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, m.width, m.height);
+    glViewport(0, 0, d.width, d.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Impl::View& v : m.views) {
+    for (const Impl::View& v : d.views) {
         const int gx = static_cast<int>(v.pixels.x),
-                  gy = static_cast<int>(static_cast<float>(m.height) - v.pixels.yMax());
+                  gy = static_cast<int>(static_cast<float>(d.height) - v.pixels.yMax());
         const int gw = static_cast<int>(v.pixels.width), gh = static_cast<int>(v.pixels.height);
         glViewport(gx, gy, gw, gh);
         glEnable(GL_SCISSOR_TEST);
@@ -645,9 +669,9 @@ void SceneRenderer::drawFrame() {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         const glm::mat4 viewProjection = v.projection * v.view;
-        const WorldLook& look = m.frame.look();
+        const WorldLook& look = d.look;
         m.drawWorld(look, viewProjection, v.eye, v.pixels.height);
-        if (v.sky) m.drawSky(look, viewProjection, m.time);
+        if (v.sky) m.drawSky(look, viewProjection, d.time);
         m.drawShadows(look, viewProjection, v.eye);
         glDisable(GL_SCISSOR_TEST);
     }

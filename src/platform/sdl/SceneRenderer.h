@@ -7,8 +7,12 @@
 //    Without any camera the window shows a view over the ground from above its south edge, so
 //    an unfinished scene still shows something.
 //  - drawFrame draws that copy where the GL context is current; it reads nothing of the engine,
-//    so the game may run its next step meanwhile. Never call the two at the same time.
+//    so the game may run its next step meanwhile. It first sends the copy to the GPU and keeps
+//    what the drawing still needs, then calls `copied`: from then on the next prepareFrame may
+//    run while this frame is drawn. Never call prepareFrame between a drawFrame's start and its
+//    `copied`.
 // open, drawFrame and close need a current GL 3.3 core context.
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -41,7 +45,7 @@ class SceneRenderer {
     void close();
 
     void prepareFrame(Engine& engine, int width, int height);
-    void drawFrame();
+    void drawFrame(const std::function<void()>& copied = {});
 
     // Leave out what no enabled camera sees (on by default).
     void setCulling(bool on);

@@ -224,23 +224,33 @@ bool WindowedBackend::frame(float deltaTime) {
     if (quitting && capturePath_.empty() && !m.captureOnQuit.empty()) capturePath_ = m.captureOnQuit;
     timings_.logic = millisecondsSince(mark);
 
-    // The render thread is done with the last frame: what it drew can be read, the renderer and
-    // the UI copy can take this one.
+    if (m.minimized && capturePath_.empty()) {
+        m.renderThread.wait();
+        SDL_Delay(10);  // nothing to show; do not spin
+        timings_.render = m.drawn.render;
+        timings_.ui = m.drawn.ui;
+        stats_ = m.drawn.stats;
+        timings_.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return !quitting;
+    }
+
+    // Once the render thread has sent the last frame's world to the GPU, this frame's world is
+    // copied out of the game while the last one is still being drawn.
+    for (uint64_t copied = m.framesCopied.load(); copied < m.framesPosted; copied = m.framesCopied.load())
+        m.framesCopied.wait(copied);
+    mark = Clock::now();
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(m.window, &drawableW, &drawableH);
+    m.renderer.prepareFrame(engine_, drawableW, drawableH);
+    timings_.prepare = millisecondsSince(mark);
+
+    // The render thread is done with the last frame: what it drew can be read, and the UI copy
+    // (which it drew from) can take this one.
     m.renderThread.wait();
     mark = Clock::now();
     timings_.render = m.drawn.render;
     timings_.ui = m.drawn.ui;
     stats_ = m.drawn.stats;
-
-    if (m.minimized && capturePath_.empty()) {
-        SDL_Delay(10);  // nothing to show; do not spin
-        timings_.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        return !quitting;
-    }
-
-    int drawableW = 0, drawableH = 0;
-    SDL_GL_GetDrawableSize(m.window, &drawableW, &drawableH);
-    m.renderer.prepareFrame(engine_, drawableW, drawableH);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -251,14 +261,18 @@ bool WindowedBackend::frame(float deltaTime) {
         p.pass->drawUi(engine_, *list, static_cast<int>(display.x), static_cast<int>(display.y));
     ImGui::Render();
     m.uiCopy.take(*ImGui::GetDrawData());
-    timings_.prepare = millisecondsSince(mark);
+    timings_.prepare += millisecondsSince(mark);
 
     const std::string picture = std::move(capturePath_);
     capturePath_.clear();
     const bool finish = config_.finishEachPhase;
+    ++m.framesPosted;
     m.renderThread.post([&m, drawableW, drawableH, picture, finish] {
         Clock::time_point phase = Clock::now();
-        m.renderer.drawFrame();
+        m.renderer.drawFrame([&m] {
+            m.framesCopied.fetch_add(1);
+            m.framesCopied.notify_all();
+        });
         if (finish) glFinish();
         m.drawn.render = millisecondsSince(phase);
         glViewport(0, 0, drawableW, drawableH);

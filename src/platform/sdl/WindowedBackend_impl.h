@@ -1,6 +1,7 @@
 #pragma once
 // Inside WindowedBackend: the window, the GL context, the pad and the passes. Only the backend's
 // own .cpp files include this; SDL types are named by forward declaration.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ struct WindowedBackend::Impl {
     bool imguiStarted = false;
     SceneRenderer renderer;
     RenderThread renderThread;
+    // Frames handed to the render thread, and how many of those it has sent to the GPU: once it
+    // has, the next frame's world may be copied out of the game while that one is drawn.
+    uint64_t framesPosted = 0;
+    std::atomic<uint64_t> framesCopied{0};
     UiDrawCopy uiCopy;
     // What the render thread reports of the last frame it drew; read after waiting for it.
     struct Drawn {
