@@ -68,6 +68,39 @@ TEST(WindowedGame, DrawsTheSceneFromItsCameraWithItsMaterialsLightAndSky) {
     EXPECT_GT(bottom.y, bottom.z);
 }
 
+TEST(WindowedGame, AGlossyMaterialShinesWhereTheSunMeetsTheEye) {
+    if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    TempDir dir;
+    dir.write("scenes/catalogue.json", R"({"scenes": ["Crates"]})");
+    // Two red crates side by side facing the camera, the sun behind and above it: the glossy one's
+    // front takes the sun's white highlight, the matte one's does not.
+    dir.write("scenes/Crates.json", R"({"objects": [
+        {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
+         "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Matte", "position": [-1.2, 1.5, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "box",
+                         "material": {"name": "Matte", "color": [0.9, 0.1, 0.1], "floats": {"_Glossiness": 0}}}]},
+        {"name": "Glossy", "position": [1.2, 1.5, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "box",
+                         "material": {"name": "Glossy", "color": [0.9, 0.1, 0.1], "floats": {"_Glossiness": 1}}}]}
+    ]})");
+    std::filesystem::create_directories(dir.path() / "templates");
+    const std::string shot = dir.file("crates.png");
+    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Crates", "--frames", "3",
+                                    "--screenshot", shot, "--data-dir", dir.file("data")},
+                                   dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Picture p;
+    ASSERT_TRUE(p.load(shot)) << run.output;
+    const int offset = p.width / 10;
+    const glm::vec3 matte = p.at(p.width / 2 - offset, p.height / 2),
+                    glossy = p.at(p.width / 2 + offset, p.height / 2);
+    EXPECT_GT(matte.x, matte.y * 3.0f) << "the matte crate is plain red";
+    EXPECT_GT(glossy.y, matte.y + 0.1f) << "the glossy crate's front shines white";
+    EXPECT_GT(glossy.z, matte.z + 0.1f);
+}
+
 TEST(WindowedGame, APictureThatCannotBeWrittenIsAnErrorNamingIt) {
     if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     TempDir dir;

@@ -104,7 +104,7 @@ class Builder {
           joints_(joints),
           near_(detail == Detail::Near),
           distant_(detail == Detail::Distant) {
-        matte_ = SurfaceParams{0.08f, 0.0f, false}.packed();
+        matte_ = SurfaceParams{0.04f, 0.0f, false}.packed();
         shiny_ = SurfaceParams{0.5f, 0.0f, false}.packed();
         glow_ = SurfaceParams{0.0f, s.glowingEyes ? 1.0f : 0.0f, false}.packed();
         if (joints_)

@@ -2,11 +2,11 @@
 
 namespace vel::shaders {
 
-// What every lit vertex shader takes and hands on: the mesh vertex layout (locations 0 to 3), the
-// world position and the face's look. Faces are flat: each takes its normal, colour and surface
-// from its last vertex, so its sun, sky and glow are worked out once a vertex rather than once a
-// pixel (the same on every pixel of the face); fog is worked out at the corners and blended
-// across. The fragment shader adds only the highlight of glossy faces and the fog.
+// What every lit vertex shader takes and hands on: the mesh vertex layout (locations 0 to 3) and
+// the face's look. Faces are flat: each takes its normal, colour and surface from its last
+// vertex, so its sun, sky, glow and highlight are worked out once a vertex (one highlight a face:
+// the faces are small and flat, so a spot across one hardly shows, and it spares the rasteriser
+// eleven values a pixel); fog is worked out at the corners and blended across.
 #define VEL_LIT_VERTEX_COMMON                                                                    \
     "#version 330 core\n"                                                                        \
     "layout(location = 0) in vec3 aPosition;\n"                                                  \
@@ -20,24 +20,22 @@ namespace vel::shaders {
     "uniform vec3 uAmbientSky;\n"                                                                \
     "uniform vec3 uAmbientGround;\n"                                                             \
     "uniform vec4 uFog;\n"                                                                       \
-    "out vec3 vWorld;\n"                                                                         \
     "out float vFogKeep;\n"                                                                      \
-    "flat out vec3 vNormal;\n"                                                                   \
     "flat out vec3 vLit;\n"                                                                      \
-    "flat out float vGloss;\n"                                                                   \
     "void shade(vec3 world, vec3 normal, vec4 color, vec4 params) {\n"                           \
-    "    vWorld = world;\n"                                                                      \
-    "    vNormal = normal;\n"                                                                    \
     "    vec3 base = color.rgb;\n"                                                               \
     "    vLit = base;\n"                                                                         \
-    "    vGloss = 0.0;\n"                                                                        \
     "    if (params.z < 0.5) {\n"                                                                \
     /* A little wrap keeps the shaded side of a low-poly shape from going flat black. */         \
-    "        float light = max((dot(normal, uSunDirection) + 0.15) / 1.15, 0.0);\n"              \
+    "        float toSun = dot(normal, uSunDirection);\n"                                        \
+    "        float light = max((toSun + 0.15) / 1.15, 0.0);\n"                                   \
     "        vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);\n"           \
     "        vLit = base * (ambient + uSunColor * light) + base * params.y * 1.5;\n"             \
     /* Ground and matte fur skip the highlight. */                                               \
-    "        vGloss = params.x > 0.05 && dot(normal, uSunDirection) >= 0.0 ? params.x : 0.0;\n"  \
+    "        if (params.x > 0.05 && toSun >= 0.0) {\n"                                           \
+    "            vec3 halfway = normalize(normalize(uCameraPosition - world) + uSunDirection);\n" \
+    "            vLit += uSunColor * pow(max(dot(normal, halfway), 0.0), 24.0) * params.x;\n"    \
+    "        }\n"                                                                                \
     "    }\n"                                                                                    \
     "    float d = length(uCameraPosition - world) * uFog.a;\n"                                  \
     "    vFogKeep = uFog.a > 0.0 ? exp(-d * d) : 1.0;\n"                                         \
@@ -94,25 +92,14 @@ void main() {
 }
 )GLSL";
 
+// The face's light blended into the fog: all a lit pixel costs.
 const char* const kLitFragment = R"GLSL(#version 330 core
-in vec3 vWorld;
 in float vFogKeep;
-flat in vec3 vNormal;
 flat in vec3 vLit;
-flat in float vGloss;
-uniform vec3 uCameraPosition;
-uniform vec3 uSunDirection;  // towards the sun
-uniform vec3 uSunColor;      // colour times intensity
-uniform vec4 uFog;           // colour, density (0: no fog)
+uniform vec4 uFog;  // colour, density (0: no fog)
 out vec4 fragColor;
 void main() {
-    vec3 color = vLit;
-    if (vGloss > 0.0) {
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 halfway = normalize(toEye + uSunDirection);
-        color += uSunColor * pow(max(dot(vNormal, halfway), 0.0), 24.0) * vGloss;
-    }
-    fragColor = vec4(mix(uFog.rgb, color, vFogKeep), 1.0);
+    fragColor = vec4(mix(uFog.rgb, vLit, vFogKeep), 1.0);
 }
 )GLSL";
 
