@@ -203,6 +203,21 @@ class Builder {
         parts_->push_back(p);
     }
 
+    // A box-shaped piece along Z (neck, snout, tail) centred on `at`, `size` across, high and
+    // long. Away from the eye it is a three-sided prism with its ridge up: the same bulk in
+    // half the triangles.
+    void rod(int joint, glm::vec4 color, bool prism, const glm::mat4& at, glm::vec3 size) {
+        if (!prism) {
+            part(joint, PartMesh::Box, color, 0, [&] { return at * S(size); });
+            return;
+        }
+        // The prism's cross-section spans 0.75 high (a third below its axis) and 0.866 across.
+        part(joint, PartMesh::CoarseLimb, color, 0, [&] {
+            return at * T(glm::vec3(0, -size.y / 6.0f, 0)) * Rx(90.0f) * Ry(90.0f) *
+                   S(glm::vec3(size.y / 0.75f, size.z, size.x / 0.866f));
+        });
+    }
+
     // Body centre: up on the legs, lifted, pitched and rolled by the pose.
     glm::mat4 bodyFrame() const { return bodyFrameNoPitch() * Rx(-p_.bodyPitch); }
     glm::mat4 bodyFrameNoPitch() const {
@@ -275,10 +290,8 @@ class Builder {
         const glm::vec3 base(0.0f, s_.bodyHeight * 0.2f, s_.bodyLength * 0.4f);
         const glm::mat4& neck = joint(kNeck, body * T(base) * Rx(-s_.neckRaise + p_.headPitch * 0.3f));
         if (s_.neckLength > 0.01f)
-            part(kNeck, PartMesh::Box, s_.bodyColor, 0, [&] {
-                return T(glm::vec3(0, 0, s_.neckLength * 0.5f)) *
-                       S(glm::vec3(neckThick, neckThick, s_.neckLength + neckThick * 0.5f));
-            });
+            rod(kNeck, s_.bodyColor, !near_, T(glm::vec3(0, 0, s_.neckLength * 0.5f)),
+                glm::vec3(neckThick, neckThick, s_.neckLength + neckThick * 0.5f));
         // The head stays near level whatever the neck's angle, then nods by the pose.
         return joint(kHead, neck * T(glm::vec3(0, 0, s_.neckLength)) * Rx(s_.neckRaise) * Ry(p_.headYaw) *
                                 Rx(p_.headPitch * 0.7f) *
@@ -291,8 +304,7 @@ class Builder {
         // Snout and a jaw that opens below it.
         const glm::mat4 snout = T(glm::vec3(0, -h * 0.12f, h * 0.5f + s_.snoutLength * 0.5f));  // on the head
         if (s_.snoutLength > 0.01f) {
-            part(kHead, PartMesh::Box, s_.accentColor, 0,
-                 [&] { return snout * S(glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength)); });
+            rod(kHead, s_.accentColor, distant_, snout, glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength));
             part(kHead, PartMesh::Box, s_.darkColor, shiny_, near_, [&] {
                 return snout * T(glm::vec3(0, h * 0.1f, s_.snoutLength * 0.5f)) *
                        S(glm::vec3(h * 0.25f, h * 0.18f, h * 0.1f));
@@ -362,8 +374,7 @@ class Builder {
                                  Ry(p_.tailSwing) * Rx(s_.tailRaise + p_.tailLift));
         // Away from the eye the tail is one straight piece.
         const float piece = near_ ? half : s_.tailLength;
-        part(kTailRoot, PartMesh::Box, s_.bodyColor, 0,
-             [&] { return T(glm::vec3(0, 0, -piece * 0.5f)) * S(glm::vec3(thick, thick, piece)); });
+        rod(kTailRoot, s_.bodyColor, !near_, T(glm::vec3(0, 0, -piece * 0.5f)), glm::vec3(thick, thick, piece));
         joint(kTailTip, root * T(glm::vec3(0, 0, -half)) * Ry(p_.tailSwing * 0.8f) * Rx(p_.tailLift * 0.3f));
         part(kTailTip, PartMesh::Box, mix(s_.bodyColor, s_.accentColor, 0.6f), 0, near_, [&] {
             return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick * 0.85f, thick * 0.85f, half));
