@@ -5,7 +5,6 @@
 #include <cstring>
 #include <functional>
 #include <glm/geometric.hpp>
-#include <glm/gtc/packing.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Engine.h"
@@ -17,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/sdl/CreatureBuilder.h"
+#include "platform/sdl/HalfFloats.h"
 #include "platform/sdl/StaticMeshes.h"
 
 namespace vel {
@@ -367,7 +367,8 @@ void FrameWorld::addCreature(MeshRenderer& r, Tracked& tracked, float dt) {
     for (const glm::mat4& f : frames) {
         const glm::quat q = glm::quat_cast(glm::mat3(f));
         const float values[8] = {q.x, q.y, q.z, q.w, f[3][0], f[3][1], f[3][2], 0.0f};
-        for (float v : values) *out++ = glm::packHalf1x16(v);
+        halves::pack8(values, out);
+        out += 8;
     }
     ++creatures_;
     if (r.castShadows) addShadow(position, shadowRadius(tracked.shape, size), 0.5f);
