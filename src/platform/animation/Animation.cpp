@@ -40,6 +40,15 @@ AnimationState& Animation::addState(const AnimationClip& clip) {
 
 namespace {
 constexpr size_t kMaskedStates = 64;
+
+// The playing states among the first 64 by their bits, in order; any further ones by their flag.
+template <class Visit>
+void forEachPlaying(uint64_t playing, const std::vector<std::unique_ptr<AnimationState>>& states,
+                    Visit visit) {
+    for (uint64_t bits = playing; bits != 0; bits &= bits - 1) visit(*states[std::countr_zero(bits)]);
+    for (size_t i = kMaskedStates; i < states.size(); ++i)
+        if (states[i]->enabled) visit(*states[i]);
+}
 }  // namespace
 
 AnimationState* Animation::state(const std::string& name) {
@@ -56,6 +65,11 @@ const AnimationState* Animation::state(const std::string& name) const {
 const std::vector<std::unique_ptr<AnimationState>>& Animation::states() const {
     buildStates();
     return states_;
+}
+
+void Animation::playingStates(std::vector<const AnimationState*>& out) const {
+    buildStates();
+    forEachPlaying(playing_, states_, [&](const AnimationState& s) { out.push_back(&s); });
 }
 
 AnimationState& Animation::addClip(const AnimationClip& newClip) {
@@ -231,11 +245,7 @@ void Animation::advanceState(AnimationState& s, float dt) {
 
 void Animation::advance(float dt) {
     buildStates();
-    // The playing states among the first 64 by their bits, in order; any further ones by their flag.
-    for (uint64_t bits = playing_; bits != 0; bits &= bits - 1)
-        advanceState(*states_[std::countr_zero(bits)], dt);
-    for (size_t i = kMaskedStates; i < states_.size(); ++i)
-        if (states_[i]->enabled) advanceState(*states_[i], dt);
+    forEachPlaying(playing_, states_, [&](AnimationState& s) { advanceState(s, dt); });
     // Queued clips start once their layer has nothing left playing.
     for (size_t i = 0; i < queue_.size();) {
         AnimationState* s = state(queue_[i].name);

@@ -37,6 +37,8 @@ class Animation : public Component {
     AnimationState* state(const std::string& name);
     const AnimationState* state(const std::string& name) const;
     const std::vector<std::unique_ptr<AnimationState>>& states() const;
+    // Appends the playing states to `out`, in the order of states(), without visiting the others.
+    void playingStates(std::vector<const AnimationState*>& out) const;
     // Adds a clip (or replaces the settings of one of the same name) and returns its state.
     AnimationState& addClip(const AnimationClip& newClip);
 

@@ -221,8 +221,8 @@ void FrameWorld::motionOf(Object& o, Tracked& tracked, float scale, float dt,
     if (const Animation* a = o.getComponentInParent<Animation>(); a && a->isActiveAndEnabled()) {
         // Higher layers play over lower ones: what they weigh is taken from the layers below.
         playing_.clear();
-        for (const auto& s : a->states())
-            if (s->enabled && s->weight > 0.0f) playing_.push_back(s.get());
+        a->playingStates(playing_);
+        std::erase_if(playing_, [](const AnimationState* s) { return !(s->weight > 0.0f); });
         std::stable_sort(
             playing_.begin(), playing_.end(),
             [](const AnimationState* x, const AnimationState* y) { return x->layer > y->layer; });

@@ -141,6 +141,14 @@ TEST_F(Clips, EveryPlayingClipOfAModelWithManyClipsAdvancesAndOnceClipsStop) {
     for (const char* n : playing) EXPECT_NEAR(time(n), 6 * kFrame, 1e-5f) << n;
     EXPECT_FLOAT_EQ(time("Pose2"), 0.0f);
     EXPECT_FALSE(anim->isPlaying("Pose2"));
+    auto playingNames = [&] {
+        std::vector<const AnimationState*> states;
+        anim->playingStates(states);
+        std::string names;
+        for (const AnimationState* s : states) names += s->name() + " ";
+        return names;
+    };
+    EXPECT_EQ(playingNames(), "Idle Pose1 Pose62 Pose63 Pose66 Pose69 ");
 
     engine.runFrames(12);  // 0.3 s: past the 0.25 s of the Once clips (odd numbers)
     EXPECT_FALSE(anim->isPlaying("Pose1"));
@@ -150,6 +158,7 @@ TEST_F(Clips, EveryPlayingClipOfAModelWithManyClipsAdvancesAndOnceClipsStop) {
     EXPECT_TRUE(anim->isPlaying("Pose66"));
     EXPECT_NEAR(time("Pose66"), 18 * kFrame, 1e-5f);
     EXPECT_NEAR(time("Idle"), 18 * kFrame, 1e-5f);
+    EXPECT_EQ(playingNames(), "Idle Pose62 Pose66 ");
 }
 
 TEST_F(Clips, NothingAdvancesWhileTheObjectIsInactiveOrTimeIsFrozen) {
