@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace vel {
 
@@ -50,7 +51,11 @@ VEL_REFLECT(MonsterBrain) {
 }
 
 StatusC* MonsterBrain::status() const {
-    return getComponent<StatusC>();
+    return status_.get(object());
+}
+
+CharacterMover* MonsterBrain::mover() const {
+    return mover_.get(object());
 }
 
 void MonsterBrain::onStart() {
@@ -146,7 +151,7 @@ void MonsterBrain::chase(Object& target, float dt) {
                 followState = AIState::Pausing;
                 startRoutine(Attack());
             } else if (distance < lostSight) {
-                creature::moveBy(object(), transform().forward() * (speed * dt));
+                creature::moveBy(mover(), transform().forward() * (speed * dt));
                 faceTarget();
             } else {
                 if (StatusC* s = status()) s->health = static_cast<int>(std::floor(s->maxHealth));

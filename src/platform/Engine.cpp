@@ -152,7 +152,7 @@ void Engine::processDestruction() {
             if (!c || c->destroyed_) continue;
             Object& o = c->object();
             o.componentBecameInactive(*c);
-            c->destroyed_ = true;
+            o.markGone(*c);
             scheduler_.stopOwnedBy(c);
             if (c->created_) c->onDestroy();
             o.removeComponent(c);
@@ -180,7 +180,7 @@ void Engine::deleteObjectTree(Object* object) {
             Component& c = *o->components_[i];
             if (c.destroyed_) continue;
             o->componentBecameInactive(c);
-            c.destroyed_ = true;
+            o->markGone(c);
             scheduler_.stopOwnedBy(&c);
             if (c.created_) c.onDestroy();
         }

@@ -88,6 +88,9 @@ class Object {
 
     bool destroyRequested() const { return destroyRequested_; }
     bool kept() const;  // survives scene loads
+    // Changes whenever a component is added, removed or destroyed: what getComponent finds may then
+    // be different. Never repeats, not even across objects.
+    unsigned long long componentsRevision() const { return componentsRevision_; }
 
     static bool isGone(const Component* c);
     static const TypeInfo* typeOf(const Component* c);
@@ -104,6 +107,9 @@ class Object {
     void collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes);
     void componentBecameActive(Component& c);
     void componentBecameInactive(Component& c);
+    // Marks a component destroyed: lookups pass over it from now on.
+    void markGone(Component& c);
+    void componentsChanged();
 
     Engine* engine_;
     LifeToken life_;
@@ -115,6 +121,7 @@ class Object {
     bool inWorld_ = false;
     bool destroyRequested_ = false;
     bool keep_ = false;
+    unsigned long long componentsRevision_;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<const TypeInfo*> types_;  // of components_, index by index
