@@ -6,7 +6,6 @@
 #include "combat/StatusC.h"
 #include "creatures/CreatureMoves.h"
 #include "creatures/MonsterAttack.h"
-#include "creatures/MonsterSenses.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
@@ -104,7 +103,7 @@ void MonsterBrain::FindClosestEnemy() {
     float radius = detectRange;
     if (StatusC* s = status(); s && static_cast<float>(s->health) < s->maxHealth)
         radius = detectRange + lostSight + kSearchMargin;
-    if (Object* found = creature::findClosestTarget(engine(), transform().position(), radius))
+    if (Object* found = search_.findClosest(engine(), transform().position(), radius))
         followTarget = found;
 }
 

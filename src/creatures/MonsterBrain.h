@@ -9,6 +9,7 @@
 #include <string>
 
 #include "creatures/AIState.h"
+#include "creatures/MonsterSenses.h"
 #include "platform/CachedComponent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -109,6 +110,7 @@ class MonsterBrain : public Component {
     bool castSkill = false;
     CachedComponent<StatusC> status_;
     CachedComponent<CharacterMover> mover_;
+    creature::TargetSearch search_;
 };
 
 }  // namespace vel

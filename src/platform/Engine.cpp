@@ -88,6 +88,10 @@ std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
     return out;
 }
 
+const std::vector<Object*>& Engine::taggedObjects(const std::string& tag) const {
+    return byTag_[tag];
+}
+
 Object* Engine::find(const std::string& name) const {
     for (auto& o : objects_)
         if (o->activeInHierarchy() && o->name() == name) return o.get();

@@ -132,6 +132,28 @@ TEST_F(Monster, ItsHealthAndBodyAreTheOnesItHasAfterTheyChange) {
     EXPECT_EQ(ai->transform().position(), stopped);
 }
 
+// The search keeps the engine's lists of tagged objects from its first look on: targets that
+// come later, take their tag later or go away are seen as they are now.
+TEST_F(Monster, ItSeesTargetsThatComeTakeTheirTagOrGoAfterItFirstLooked) {
+    AIsetC* ai = wolf({0, 0, 0});
+    engine.runFrames(2);
+    EXPECT_EQ(ai->followTarget.get(), nullptr);
+
+    Object* companion = &player({5, 0, 0}, 500, "Untagged")->object();
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), nullptr) << "an untagged animal is no prey";
+    companion->setTag("Ally");
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), companion);
+
+    engine.destroy(companion);
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), nullptr);
+    Object* tiger = &player({0, 0, 6})->object();
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), tiger);
+}
+
 TEST_F(Monster, OfTwoTargetsTheNearerWinsAndATieKeepsTheFirstTheQueryLists) {
     struct Case {
         const char* name;
