@@ -16,9 +16,9 @@ std::atomic<unsigned long long> gNextComponentsRevision{1};
 
 Object::Object(Engine& engine, std::string name)
     : engine_(&engine),
+      componentsRevision_(gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed)),
       id_(gNextObjectId++),
-      name_(std::move(name)),
-      componentsRevision_(gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed)) {}
+      name_(std::move(name)) {}
 
 void Object::componentsChanged() {
     componentsRevision_ = gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed);
@@ -31,6 +31,9 @@ void Object::markGone(Component& c) {
 
 Object::~Object() {
     life_.end();
+    // The components go while the rest of their object (name, tag, transform) is still whole.
+    types_.clear();
+    components_.clear();
 }
 
 Object* Object::parent() const {

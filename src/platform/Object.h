@@ -17,7 +17,9 @@ class Component;
 class Engine;
 struct TypeInfo;
 
-class Object {
+// Laid out for the frame's walks over a crowd: the engine and the local placement share the first
+// cache line, the active flags and the component lists another, the rest comes after.
+class alignas(64) Object {
   public:
     Object(Engine& engine, std::string name);
     ~Object();
@@ -111,21 +113,22 @@ class Object {
     void markGone(Component& c);
     void componentsChanged();
 
+    void removeComponent(const Component* c);
+
     Engine* engine_;
-    LifeToken life_;
-    unsigned long long id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    Transform transform_{this};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the object is placed in the world
     bool inWorld_ = false;
     bool destroyRequested_ = false;
     bool keep_ = false;
     unsigned long long componentsRevision_;
-    Transform transform_{this};
-    std::vector<std::unique_ptr<Component>> components_;
     std::vector<const TypeInfo*> types_;  // of components_, index by index
-    void removeComponent(const Component* c);
+    std::vector<std::unique_ptr<Component>> components_;  // deleted first, see ~Object
+    LifeToken life_;
+    unsigned long long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 template <class T>
