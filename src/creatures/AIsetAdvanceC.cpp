@@ -58,7 +58,7 @@ void AIsetAdvanceC::patrolStep(float dt) {
         patrolWait = 0.0f;
         return;
     }
-    creature::moveBy(object(), transform().forward() * (patrolSetting.patrolSpeed * dt));
+    creature::moveBy(mover(), transform().forward() * (patrolSetting.patrolSpeed * dt));
     if (patrolWait >= patrolSetting.moveDuration) {
         stopAnimation();
         patrolState = 0;
@@ -75,7 +75,7 @@ void AIsetAdvanceC::onUpdate() {
     sense();
     const float dt = engine().time().deltaTime;
     if (flinch || freeze) {
-        if (flinch) creature::moveBy(object(), knock * (kKnockSpeed * dt));
+        if (flinch) creature::moveBy(mover(), knock * (kKnockSpeed * dt));
         return;
     }
     if (GlobalConditionC::freezeAll) {

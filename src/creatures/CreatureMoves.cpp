@@ -31,8 +31,7 @@ void setHeading(Transform& body, float degrees) {
     body.setEulerAngles(e);
 }
 
-bool moveBy(Object& body, glm::vec3 delta) {
-    auto* mover = body.getComponent<CharacterMover>();
+bool moveBy(CharacterMover* mover, glm::vec3 delta) {
     if (!mover) return false;
     mover->move(delta);
     return true;

@@ -13,6 +13,7 @@
 namespace vel {
 
 class Animator;
+class CharacterMover;
 class Object;
 class Transform;
 
@@ -29,8 +30,8 @@ glm::vec3 atHeight(glm::vec3 point, float height);
 void faceFlat(Transform& body, glm::vec3 point);
 // Sets the heading (rotation about the vertical axis) to `degrees`, keeping the other two angles.
 void setHeading(Transform& body, float degrees);
-// Moves `body` by `delta` through the character mover on its object; false when it has none.
-bool moveBy(Object& body, glm::vec3 delta);
+// Moves a creature's body by `delta` through its character mover; false when it has none.
+bool moveBy(CharacterMover* mover, glm::vec3 delta);
 
 // The Animation that plays a creature's clips.
 Animation* animationOf(const Handle<Object>& model);

@@ -6,11 +6,11 @@
 #include "combat/StatusC.h"
 #include "creatures/CreatureMoves.h"
 #include "creatures/MonsterAttack.h"
-#include "creatures/MonsterSenses.h"
 #include "events/GlobalConditionC.h"
 #include "platform/Engine.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace vel {
 
@@ -50,7 +50,11 @@ VEL_REFLECT(MonsterBrain) {
 }
 
 StatusC* MonsterBrain::status() const {
-    return getComponent<StatusC>();
+    return status_.get(object());
+}
+
+CharacterMover* MonsterBrain::mover() const {
+    return mover_.get(object());
 }
 
 void MonsterBrain::onStart() {
@@ -99,7 +103,7 @@ void MonsterBrain::FindClosestEnemy() {
     float radius = detectRange;
     if (StatusC* s = status(); s && static_cast<float>(s->health) < s->maxHealth)
         radius = detectRange + lostSight + kSearchMargin;
-    if (Object* found = creature::findClosestTarget(engine(), transform().position(), radius))
+    if (Object* found = search_.findClosest(engine(), transform().position(), radius))
         followTarget = found;
 }
 
@@ -146,7 +150,7 @@ void MonsterBrain::chase(Object& target, float dt) {
                 followState = AIState::Pausing;
                 startRoutine(Attack());
             } else if (distance < lostSight) {
-                creature::moveBy(object(), transform().forward() * (speed * dt));
+                creature::moveBy(mover(), transform().forward() * (speed * dt));
                 faceTarget();
             } else {
                 if (StatusC* s = status()) s->health = static_cast<int>(std::floor(s->maxHealth));

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "creatures/AIState.h"
+#include "creatures/MonsterSenses.h"
+#include "platform/CachedComponent.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/animation/AnimationClip.h"
@@ -17,6 +19,7 @@
 namespace vel {
 
 class Animator;
+class CharacterMover;
 class StatusC;
 
 class MonsterBrain : public Component {
@@ -82,6 +85,8 @@ class MonsterBrain : public Component {
     void goIdle();
     void startMoveAnimation();
     void stopAnimation();
+    // The monster's own body and health, looked up again only when its components change.
+    CharacterMover* mover() const;
 
     // The steps of an attack. beginAttack() is false, and nothing starts, while one already runs
     // or the monster is held; strike() calls out and spawns the armed attack object.
@@ -103,6 +108,9 @@ class MonsterBrain : public Component {
     int matk = 0;
     bool attacking = false;
     bool castSkill = false;
+    CachedComponent<StatusC> status_;
+    CachedComponent<CharacterMover> mover_;
+    creature::TargetSearch search_;
 };
 
 }  // namespace vel

@@ -45,21 +45,28 @@ float reachOf(const Collider& c) {
     return (glm::length(c.center) + extent) * most;
 }
 
-bool mayTouch(Engine& engine, glm::vec3 center, float radius) {
-    for (const std::string& tag : kTargetTags)
-        for (Object* o : engine.findAllWithTag(tag)) {
+}  // namespace
+
+bool TargetSearch::mayTouch(glm::vec3 center, float radius) const {
+    for (const std::vector<Object*>* tagged : tagged_)
+        for (Object* o : *tagged) {
+            if (!o->activeInHierarchy()) continue;
             const float gap = glm::distance(o->transform().position(), center) - radius - kSlack;
             if (gap <= 0.0f) return true;
-            for (Collider* c : o->getComponents<Collider>())
-                if (c->inWorld() && gap <= reachOf(*c)) return true;
+            for (const auto& component : o->components())
+                if (Collider* c = Object::as<Collider>(component.get());
+                    c && !Object::isGone(c) && c->inWorld() && gap <= reachOf(*c))
+                    return true;
         }
     return false;
 }
 
-}  // namespace
-
-Object* findClosestTarget(Engine& engine, glm::vec3 center, float radius) {
-    if (!mayTouch(engine, center, radius)) return nullptr;
+Object* TargetSearch::findClosest(Engine& engine, glm::vec3 center, float radius) {
+    if (engine_ != &engine) {
+        engine_ = &engine;
+        for (size_t i = 0; i < kTargetTags.size(); ++i) tagged_[i] = &engine.taggedObjects(kTargetTags[i]);
+    }
+    if (!mayTouch(center, radius)) return nullptr;
     Object* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (Collider* c : PhysicsWorld::of(engine).overlapSphere(center, radius)) {

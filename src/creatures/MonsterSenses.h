@@ -4,7 +4,10 @@
 //  - Strictly nearer wins, so of two at the same distance the first the overlap query lists stays.
 //  - The query is skipped when no such object can reach the sphere at all (its colliders' bounds
 //    lie outside), which is most frames of most monsters; the answer is the same either way.
+//  - The engine's lists of tagged objects are looked up on the first search and kept: they stay
+//    up to date as targets come, go and change tags.
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace vel {
 
@@ -13,8 +16,17 @@ class Object;
 
 namespace creature {
 
-// The nearest target within `radius` of `center`, or null when there is none.
-Object* findClosestTarget(Engine& engine, glm::vec3 center, float radius);
+class TargetSearch {
+  public:
+    // The nearest target within `radius` of `center`, or null when there is none.
+    Object* findClosest(Engine& engine, glm::vec3 center, float radius);
+
+  private:
+    bool mayTouch(glm::vec3 center, float radius) const;
+
+    const Engine* engine_ = nullptr;
+    const std::vector<Object*>* tagged_[2] = {nullptr, nullptr};
+};
 
 }  // namespace creature
 }  // namespace vel

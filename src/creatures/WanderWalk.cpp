@@ -5,6 +5,7 @@
 #include "creatures/CreatureMoves.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace vel::creature {
 
@@ -49,7 +50,7 @@ glm::vec3 WanderWalk::destination(const Transform& body) const {
 }
 
 void WanderWalk::walkOn(Object& body, float speed, float dt) {
-    if (state > kIdle) moveBy(body, body.transform().forward() * (speed * dt));
+    if (state > kIdle) moveBy(mover_.get(body), body.transform().forward() * (speed * dt));
 }
 
 bool WanderWalk::walkDone(Transform& body, float moveDuration) {

@@ -10,10 +10,12 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/CachedComponent.h"
 #include "platform/Handle.h"
 
 namespace vel {
 
+class CharacterMover;
 class Engine;
 class Object;
 class Transform;
@@ -52,6 +54,7 @@ class WanderWalk {
 
   private:
     int step = 0;  // the next waypoint in turn
+    CachedComponent<CharacterMover> mover_;
 };
 
 template <class Creature>

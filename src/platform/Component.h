@@ -28,7 +28,9 @@ class Engine;
 class Collider;
 struct Collision;
 
-class Component {
+// Starts on a cache line of its own, so the frame loop's look at a component (its class, its
+// object and its flags) reads one line, whoever lies beside it.
+class alignas(64) Component {
   public:
     Component() = default;
     virtual ~Component() = default;

@@ -88,6 +88,10 @@ std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
     return out;
 }
 
+const std::vector<Object*>& Engine::taggedObjects(const std::string& tag) const {
+    return byTag_[tag];
+}
+
 Object* Engine::find(const std::string& name) const {
     for (auto& o : objects_)
         if (o->activeInHierarchy() && o->name() == name) return o.get();
@@ -152,7 +156,7 @@ void Engine::processDestruction() {
             if (!c || c->destroyed_) continue;
             Object& o = c->object();
             o.componentBecameInactive(*c);
-            c->destroyed_ = true;
+            o.markGone(*c);
             scheduler_.stopOwnedBy(c);
             if (c->created_) c->onDestroy();
             o.removeComponent(c);
@@ -180,7 +184,7 @@ void Engine::deleteObjectTree(Object* object) {
             Component& c = *o->components_[i];
             if (c.destroyed_) continue;
             o->componentBecameInactive(c);
-            c.destroyed_ = true;
+            o->markGone(c);
             scheduler_.stopOwnedBy(&c);
             if (c.created_) c.onDestroy();
         }

@@ -64,6 +64,10 @@ class Engine {
 
     Object* findWithTag(const std::string& tag) const;  // first active object with the tag
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
+    // Every object in the world with the tag, active or not, in the order they took it. The list
+    // is the engine's own, kept up to date as objects come, go and change tags, and it lasts as
+    // long as the engine: a behaviour that searches every frame may look it up once and keep it.
+    const std::vector<Object*>& taggedObjects(const std::string& tag) const;
     Object* find(const std::string& name) const;  // first active object with the name
     Object* findIncludingInactive(const std::string& name) const;
     std::vector<Object*> rootObjects() const;
@@ -154,7 +158,7 @@ class Engine {
     std::unique_ptr<TemplateLibrary> templates_;
 
     std::vector<std::unique_ptr<Object>> objects_;
-    std::unordered_map<std::string, std::vector<Object*>> byTag_;
+    mutable std::unordered_map<std::string, std::vector<Object*>> byTag_;  // entries are never erased
     std::vector<Component*> hooks_[kListCount];
     bool hookListsDirty_ = false;
     std::vector<Handle<Component>> pendingStarts_;

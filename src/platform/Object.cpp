@@ -11,13 +11,29 @@ namespace vel {
 
 namespace {
 std::atomic<unsigned long long> gNextObjectId{1};
-}
+std::atomic<unsigned long long> gNextComponentsRevision{1};
+}  // namespace
 
 Object::Object(Engine& engine, std::string name)
-    : engine_(&engine), id_(gNextObjectId++), name_(std::move(name)) {}
+    : engine_(&engine),
+      componentsRevision_(gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed)),
+      id_(gNextObjectId++),
+      name_(std::move(name)) {}
+
+void Object::componentsChanged() {
+    componentsRevision_ = gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Object::markGone(Component& c) {
+    c.destroyed_ = true;
+    componentsChanged();
+}
 
 Object::~Object() {
     life_.end();
+    // The components go while the rest of their object (name, tag, transform) is still whole.
+    types_.clear();
+    components_.clear();
 }
 
 Object* Object::parent() const {
@@ -49,6 +65,7 @@ Component* Object::attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     types_.push_back(&raw->typeInfo());
     components_.push_back(std::move(c));
+    componentsChanged();
     if (activeInHierarchy_) componentBecameActive(*raw);
     return raw;
 }
@@ -58,6 +75,7 @@ void Object::removeComponent(const Component* c) {
         if (components_[i].get() == c) {
             components_.erase(components_.begin() + static_cast<long>(i));
             types_.erase(types_.begin() + static_cast<long>(i));
+            componentsChanged();
             return;
         }
 }

@@ -17,7 +17,9 @@ class Component;
 class Engine;
 struct TypeInfo;
 
-class Object {
+// Laid out for the frame's walks over a crowd: the engine and the local placement share the first
+// cache line, the active flags and the component lists another, the rest comes after.
+class alignas(64) Object {
   public:
     Object(Engine& engine, std::string name);
     ~Object();
@@ -88,6 +90,9 @@ class Object {
 
     bool destroyRequested() const { return destroyRequested_; }
     bool kept() const;  // survives scene loads
+    // Changes whenever a component is added, removed or destroyed: what getComponent finds may then
+    // be different. Never repeats, not even across objects.
+    unsigned long long componentsRevision() const { return componentsRevision_; }
 
     static bool isGone(const Component* c);
     static const TypeInfo* typeOf(const Component* c);
@@ -104,21 +109,26 @@ class Object {
     void collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes);
     void componentBecameActive(Component& c);
     void componentBecameInactive(Component& c);
+    // Marks a component destroyed: lookups pass over it from now on.
+    void markGone(Component& c);
+    void componentsChanged();
+
+    void removeComponent(const Component* c);
 
     Engine* engine_;
-    LifeToken life_;
-    unsigned long long id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    Transform transform_{this};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the object is placed in the world
     bool inWorld_ = false;
     bool destroyRequested_ = false;
     bool keep_ = false;
-    Transform transform_{this};
-    std::vector<std::unique_ptr<Component>> components_;
+    unsigned long long componentsRevision_;
     std::vector<const TypeInfo*> types_;  // of components_, index by index
-    void removeComponent(const Component* c);
+    std::vector<std::unique_ptr<Component>> components_;  // deleted first, see ~Object
+    LifeToken life_;
+    unsigned long long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 template <class T>

@@ -87,14 +87,15 @@ class Transform {
     void markSubtreeDirty();
     void refresh() const;
 
-    Object* owner_;
+    // What a root's placement reads and writes first, in one run: its object keeps it beside the
+    // engine in one cache line.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
-
     mutable bool dirty_ = true;
+    Object* owner_;
+    std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};

@@ -104,6 +104,56 @@ TEST_F(Monster, AHurtMonsterSearchesFarBeyondItsDetectRange) {
     }
 }
 
+// A monster keeps no stale hold on its own parts: a status or a body given or taken away after
+// its first frame counts from the next frame on.
+TEST_F(Monster, ItsHealthAndBodyAreTheOnesItHasAfterTheyChange) {
+    StatusC* tiger = player({50, 0, 0});
+    AIsetC* ai = wolf({0, 0, 0}, 120, /*mover=*/false);
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), nullptr) << "unhurt, it searches 15 units";
+
+    // Its status is replaced by a hurt one: now it searches 118 units.
+    engine.destroy(ai->getComponent<StatusC>());
+    engine.runFrame();
+    statusOn(&ai->object(), "Wolf", 120)->health = 100;
+    engine.runFrame();
+    ASSERT_EQ(ai->followTarget.get(), &tiger->object());
+
+    // It chases, but without a body it cannot walk; given one, it walks; with it gone, it stands.
+    engine.runFrames(10);
+    EXPECT_EQ(flat(ai->transform().position(), {0, 0, 0}), 0.0f);
+    CharacterMover* legs = walker(&ai->object());
+    seconds(0.5f);
+    EXPECT_GT(flat(ai->transform().position(), {0, 0, 0}), 1.0f);
+    engine.destroy(legs);
+    engine.runFrame();
+    const glm::vec3 stopped = ai->transform().position();
+    engine.runFrames(10);
+    EXPECT_EQ(ai->transform().position(), stopped);
+}
+
+// The search keeps the engine's lists of tagged objects from its first look on: targets that
+// come later, take their tag later or go away are seen as they are now.
+TEST_F(Monster, ItSeesTargetsThatComeTakeTheirTagOrGoAfterItFirstLooked) {
+    AIsetC* ai = wolf({0, 0, 0});
+    engine.runFrames(2);
+    EXPECT_EQ(ai->followTarget.get(), nullptr);
+
+    Object* companion = &player({5, 0, 0}, 500, "Untagged")->object();
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), nullptr) << "an untagged animal is no prey";
+    companion->setTag("Ally");
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), companion);
+
+    engine.destroy(companion);
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), nullptr);
+    Object* tiger = &player({0, 0, 6})->object();
+    engine.runFrame();
+    EXPECT_EQ(ai->followTarget.get(), tiger);
+}
+
 TEST_F(Monster, OfTwoTargetsTheNearerWinsAndATieKeepsTheFirstTheQueryLists) {
     struct Case {
         const char* name;

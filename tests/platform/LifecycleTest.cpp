@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/EngineSystem.h"
 #include "platform/ReflectionBuilder.h"
 #include "platform/scene/Template.h"
@@ -225,6 +227,47 @@ TEST(Handles, ReadEmptyOnceTheTargetIsDestroyed) {
     EXPECT_FALSE(objectHandle);
     EXPECT_FALSE(copy);
     EXPECT_EQ(copy.get(), nullptr);
+}
+
+// A destroyed thing's slot goes to the next thing made: the old handles must not wake up for it,
+// even where the new one is built at the same address.
+TEST(Handles, StayEmptyWhenTheNextObjectTakesTheSameSlot) {
+    TestWorld world;
+    Object* first = world->createObject("first");
+    auto* r = first->addComponent<Recorder>();
+    Handle<Object> oldObject(first);
+    Handle<Recorder> oldComponent(r);
+    const uint32_t objectSlot = first->lifeToken().slot();
+    const uint32_t componentSlot = r->lifeToken().slot();
+    world->destroyImmediate(first);
+
+    Object* second = world->createObject("second");
+    auto* s = second->addComponent<Recorder>();
+    std::set<uint32_t> reused{second->lifeToken().slot(), s->lifeToken().slot()};
+    EXPECT_TRUE(reused.count(objectSlot) || reused.count(componentSlot)) << "slots are reused";
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldComponent);
+    Handle<Object> newObject(second);
+    Handle<Recorder> newComponent(s);
+    EXPECT_EQ(newObject.get(), second);
+    EXPECT_EQ(newComponent.get(), s);
+}
+
+struct Living {
+    LifeToken life;
+    LifeToken& lifeToken() { return life; }
+};
+
+TEST(Handles, MadeToAnEndedLifeAreEmptyFromTheStart) {
+    Living thing;
+    Handle<Living> before(&thing);
+    thing.life.end();
+    thing.life.end();  // ending twice changes nothing more
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(Handle<Living>(&thing));
+    Living next;  // most likely in the slot just freed
+    EXPECT_FALSE(before);
+    EXPECT_EQ(Handle<Living>(&next).get(), &next);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void Animation::buildStates() const {
 
 AnimationState& Animation::addState(const AnimationClip& clip) {
     auto s = std::make_unique<AnimationState>(*this, clip);
-    s->index_ = states_.size();
+    s->index_ = static_cast<uint32_t>(states_.size());
     states_.push_back(std::move(s));
     return *states_.back();
 }

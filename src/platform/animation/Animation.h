@@ -25,6 +25,19 @@ enum class QueueMode { CompleteOthers, PlayNow };
 
 class Animation : public Component {
     VEL_COMPONENT(Animation)
+  private:
+    struct Queued {
+        std::string name;
+        PlayMode mode;
+    };
+    // What a frame's step reads of every creature's animation, in one cache line of its own.
+    alignas(64) mutable bool built_ = false;
+    // Bit i set while the state at index i (below 64) is enabled: a frame's step visits only the
+    // playing states, not every clip of every creature.
+    uint64_t playing_ = 0;
+    mutable std::vector<std::unique_ptr<AnimationState>> states_;
+    std::vector<Queued> queue_;
+
   public:
     static constexpr float kDefaultFadeLength = 0.3f;
 
@@ -68,10 +81,6 @@ class Animation : public Component {
     void onDisable() override;
 
   private:
-    struct Queued {
-        std::string name;
-        PlayMode mode;
-    };
     void buildStates() const;
     AnimationState* find(const std::string& name, const char* what);
     void start(AnimationState& s);
@@ -84,12 +93,6 @@ class Animation : public Component {
     // Adds a state at the end of states_.
     AnimationState& addState(const AnimationClip& clip);
 
-    mutable std::vector<std::unique_ptr<AnimationState>> states_;
-    // Bit i set while the state at index i (below 64) is enabled: a frame's step visits only the
-    // playing states, not every clip of every creature.
-    uint64_t playing_ = 0;
-    mutable bool built_ = false;
-    std::vector<Queued> queue_;
     int serial_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // The playback state of one clip inside an Animation component: where it is (time), how fast it
 // runs, how much it counts (weight), on which layer, and which part of the model it moves.
 // Animation owns its states; a pointer to one stays valid as long as the component.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct MixingTransform {
     bool recursive = true;
 };
 
-class AnimationState {
+// The fields a frame's step reads and writes come first and fill the state's first cache line.
+class alignas(64) AnimationState {
   public:
     AnimationState(Animation& owner, AnimationClip clip);
 
@@ -52,15 +54,15 @@ class AnimationState {
     friend class Animation;
     std::string pathOf(const Transform& bone) const;
 
-    Animation& owner_;
-    AnimationClip clip_;
-    std::vector<MixingTransform> mixing_;
     bool fading_ = false;
     bool stopAfterFade_ = false;
     float fadeFrom_ = 0.0f, fadeTo_ = 0.0f, fadeLength_ = 0.0f;
     double fadeElapsed_ = 0.0;  // double: a fade of exactly N frames ends on the Nth
+    Animation& owner_;
     int startSerial_ = 0;
-    size_t index_ = 0;  // in the owner's states
+    uint32_t index_ = 0;  // in the owner's states
+    AnimationClip clip_;
+    std::vector<MixingTransform> mixing_;
 };
 
 }  // namespace vel

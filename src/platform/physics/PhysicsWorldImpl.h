@@ -96,7 +96,7 @@ struct Part {
     std::unique_ptr<btCollisionShape> btShape;
 };
 
-struct Proxy {
+struct alignas(64) Proxy {
     enum class Kind { Static, Trigger, Body, Mover };
     Proxy();
     ~Proxy();
@@ -104,27 +104,30 @@ struct Proxy {
     // The collider a contact or query hit on this object belongs to (part: index in a compound).
     Collider* colliderAt(int part) const;
 
+    // What every step reads of every proxy comes first, in two cache lines: a crowd's movers are
+    // checked each step, and most have nothing to change.
     Kind kind = Kind::Static;
-    Object* owner = nullptr;       // contacts between objects with the same owner are never looked for
+    glm::vec3 stepVelocity{0.0f};  // linear velocity just before the last step
     Collider* collider = nullptr;  // Static, Trigger, Mover
-    Rigidbody* body = nullptr;     // Body; for Trigger the body it belongs to
+    Pose pose;                     // the transform as last seen
+    ColliderShape shapeDesc;
+    glm::vec3 center{0.0f};
+    bool trigger = false;
+    bool inBulletWorld = false;
+
+    Object* owner = nullptr;    // contacts between objects with the same owner are never looked for
+    Rigidbody* body = nullptr;  // Body; for Trigger the body it belongs to
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
+    int obstacleHandle = -1;                    // in PhysicsWorldImpl::obstacles_, while it may block a mover
+    glm::vec3 offset{0.0f};  // terrain: from the grid's corner to the height field's middle
     std::unique_ptr<btCollisionShape> shape;
     std::vector<float> heights;       // terrain samples the height field reads from
     std::vector<Part> parts;          // Body
     std::vector<Collider*> triggers;  // Body: its trigger colliders (each with a Proxy of its own)
-    ColliderShape shapeDesc;
-    glm::vec3 center{0.0f};
-    glm::vec3 offset{0.0f};  // terrain: from the grid's corner to the height field's middle
-    bool trigger = false;
-    Pose pose;  // the transform as last seen
     int group = 0;
     int mask = 0;
     BodySettings settings;
-    glm::vec3 stepVelocity{0.0f};  // linear velocity just before the last step
-    size_t slot = 0;               // index in PhysicsWorldImpl::proxies_
-    int obstacleHandle = -1;       // in PhysicsWorldImpl::obstacles_, while it may block a mover
-    bool inBulletWorld = false;
+    size_t slot = 0;  // index in PhysicsWorldImpl::proxies_
 };
 
 // A height field's samples in the world: sample (x, z) sits at base + (x, height, z) * step.
