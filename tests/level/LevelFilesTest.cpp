@@ -92,7 +92,9 @@ TEST(LevelFiles, EveryLevelHasItsTargetsAndStandsOnTheGround) {
             ASSERT_FALSE(mission->goals().empty());
             for (const LevelManager::Goal& g : mission->goals()) EXPECT_TRUE(kinds.count(g.kind)) << g.kind;
         }
-        if (mission->isMate) EXPECT_TRUE(mission->myMate && mission->myMate->activeInHierarchy());
+        if (mission->isMate) {
+            EXPECT_TRUE(mission->myMate && mission->myMate->activeInHierarchy());
+        }
 
         // Creatures, spawn points and the player animal stand on the ground (or just above it).
         std::vector<Object*> standing;

@@ -82,7 +82,7 @@ TEST_F(Materials, ANameThatLeavesTheAssetsFolderIsRefusedAndAPlainOneStandsIn) {
     world.dir.write("outside/Gold.json", R"({"color": [1, 0.8, 0, 1]})");
     world.dir.write("materials/Gold.json", R"({"color": [1, 0.8, 0, 1]})");
     const std::string absolute = world.dir.file("outside/Gold");
-    for (const std::string name : {std::string("../outside/Gold"), std::string("sub/../../outside/Gold"),
+    for (const std::string& name : {std::string("../outside/Gold"), std::string("sub/../../outside/Gold"),
                                    absolute, std::string("./Gold"), std::string("Gold\\..")}) {
         LogCapture log;
         Material* m = MaterialRef::named(name).get(engine);
