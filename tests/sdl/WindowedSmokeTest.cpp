@@ -9,6 +9,22 @@
 namespace vel::test {
 namespace {
 
+// The picture of the third frame of a one-scene game whose scene is `sceneJson`; false (with the
+// test failed) when the game or its picture fails.
+bool pictureOfScene(TempDir& dir, const std::string& sceneJson, Picture& p) {
+    dir.write("scenes/catalogue.json", R"({"scenes": ["Scene"]})");
+    dir.write("scenes/Scene.json", sceneJson);
+    std::filesystem::create_directories(dir.path() / "templates");
+    const std::string shot = dir.file("scene.png");
+    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Scene", "--frames", "3",
+                                    "--screenshot", shot, "--data-dir", dir.file("data")},
+                                   dir.path().string());
+    EXPECT_EQ(run.code, 0) << run.output;
+    const bool loaded = run.code == 0 && p.load(shot);
+    EXPECT_TRUE(loaded) << run.output;
+    return loaded;
+}
+
 TEST(WindowedGame, PlaysTheLevelSceneAndSavesAPictureOfItsLastFrame) {
     if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     TempDir dir;
@@ -40,9 +56,9 @@ TEST(WindowedGame, PlaysTheLevelSceneAndSavesAPictureOfItsLastFrame) {
 TEST(WindowedGame, DrawsTheSceneFromItsCameraWithItsMaterialsLightAndSky) {
     if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     TempDir dir;
-    dir.write("scenes/catalogue.json", R"({"scenes": ["Box"]})");
     // A red crate straight ahead, lit from behind the camera, over green ground under a blue sky.
-    dir.write("scenes/Box.json", R"({"objects": [
+    Picture p;
+    ASSERT_TRUE(pictureOfScene(dir, R"({"objects": [
         {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
          "components": [{"type": "Camera", "fieldOfView": 60}]},
@@ -50,15 +66,7 @@ TEST(WindowedGame, DrawsTheSceneFromItsCameraWithItsMaterialsLightAndSky) {
          "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"name": "Red", "color": [0.9, 0.1, 0.1]}}]},
         {"name": "Ground", "position": [-100, 0, -100],
          "components": [{"type": "TerrainCollider", "size": [200, 5, 200], "resolution": 9}]}
-    ]})");
-    std::filesystem::create_directories(dir.path() / "templates");
-    const std::string shot = dir.file("box.png");
-    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Box", "--frames", "3",
-                                    "--screenshot", shot, "--data-dir", dir.file("data")},
-                                   dir.path().string());
-    ASSERT_EQ(run.code, 0) << run.output;
-    Picture p;
-    ASSERT_TRUE(p.load(shot)) << run.output;
+    ]})", p));
     const glm::vec3 centre = p.at(p.width / 2, p.height / 2), top = p.at(p.width / 2, 10),
                     bottom = p.at(p.width / 2, p.height - 10);
     EXPECT_GT(centre.x, 0.4f);
@@ -71,10 +79,10 @@ TEST(WindowedGame, DrawsTheSceneFromItsCameraWithItsMaterialsLightAndSky) {
 TEST(WindowedGame, AGlossyMaterialShinesWhereTheSunMeetsTheEye) {
     if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     TempDir dir;
-    dir.write("scenes/catalogue.json", R"({"scenes": ["Crates"]})");
     // Two red crates side by side facing the camera, the sun behind and above it: the glossy one's
     // front takes the sun's white highlight, the matte one's does not.
-    dir.write("scenes/Crates.json", R"({"objects": [
+    Picture p;
+    ASSERT_TRUE(pictureOfScene(dir, R"({"objects": [
         {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
          "components": [{"type": "Camera", "fieldOfView": 60}]},
@@ -84,15 +92,7 @@ TEST(WindowedGame, AGlossyMaterialShinesWhereTheSunMeetsTheEye) {
         {"name": "Glossy", "position": [1.2, 1.5, 0],
          "components": [{"type": "MeshRenderer", "mesh": "box",
                          "material": {"name": "Glossy", "color": [0.9, 0.1, 0.1], "floats": {"_Glossiness": 1}}}]}
-    ]})");
-    std::filesystem::create_directories(dir.path() / "templates");
-    const std::string shot = dir.file("crates.png");
-    const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Crates", "--frames", "3",
-                                    "--screenshot", shot, "--data-dir", dir.file("data")},
-                                   dir.path().string());
-    ASSERT_EQ(run.code, 0) << run.output;
-    Picture p;
-    ASSERT_TRUE(p.load(shot)) << run.output;
+    ]})", p));
     const int offset = p.width / 10;
     const glm::vec3 matte = p.at(p.width / 2 - offset, p.height / 2),
                     glossy = p.at(p.width / 2 + offset, p.height / 2);
