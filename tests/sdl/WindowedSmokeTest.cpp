@@ -9,11 +9,16 @@
 namespace vel::test {
 namespace {
 
-// The picture of the third frame of a one-scene game whose scene is `sceneJson`; false (with the
+// The picture of the third frame of a one-scene game: the sun behind and above a camera at
+// (0, 1.5, -6) looking along +Z, and `objects` (scene objects, comma-separated). False (with the
 // test failed) when the game or its picture fails.
-bool pictureOfScene(TempDir& dir, const std::string& sceneJson, Picture& p) {
+bool pictureOfScene(TempDir& dir, const std::string& objects, Picture& p) {
     dir.write("scenes/catalogue.json", R"({"scenes": ["Scene"]})");
-    dir.write("scenes/Scene.json", sceneJson);
+    dir.write("scenes/Scene.json", R"({"objects": [
+        {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
+         "components": [{"type": "Camera", "fieldOfView": 60}]},)" +
+                                       objects + "]}");
     std::filesystem::create_directories(dir.path() / "templates");
     const std::string shot = dir.file("scene.png");
     const GameRun run = runVelmora({"--assets", dir.path().string(), "--scene", "Scene", "--frames", "3",
@@ -58,15 +63,13 @@ TEST(WindowedGame, DrawsTheSceneFromItsCameraWithItsMaterialsLightAndSky) {
     TempDir dir;
     // A red crate straight ahead, lit from behind the camera, over green ground under a blue sky.
     Picture p;
-    ASSERT_TRUE(pictureOfScene(dir, R"({"objects": [
-        {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
-         "components": [{"type": "Camera", "fieldOfView": 60}]},
+    ASSERT_TRUE(pictureOfScene(dir, R"(
         {"name": "Crate", "position": [0, 1.5, 0], "scale": [1.5, 1.5, 1.5],
          "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"name": "Red", "color": [0.9, 0.1, 0.1]}}]},
         {"name": "Ground", "position": [-100, 0, -100],
          "components": [{"type": "TerrainCollider", "size": [200, 5, 200], "resolution": 9}]}
-    ]})", p));
+    )",
+                               p));
     const glm::vec3 centre = p.at(p.width / 2, p.height / 2), top = p.at(p.width / 2, 10),
                     bottom = p.at(p.width / 2, p.height - 10);
     EXPECT_GT(centre.x, 0.4f);
@@ -82,17 +85,15 @@ TEST(WindowedGame, AGlossyMaterialShinesWhereTheSunMeetsTheEye) {
     // Two red crates side by side facing the camera, the sun behind and above it: the glossy one's
     // front takes the sun's white highlight, the matte one's does not.
     Picture p;
-    ASSERT_TRUE(pictureOfScene(dir, R"({"objects": [
-        {"name": "Sun", "rotation": [40, 0, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.5, -6],
-         "components": [{"type": "Camera", "fieldOfView": 60}]},
+    ASSERT_TRUE(pictureOfScene(dir, R"(
         {"name": "Matte", "position": [-1.2, 1.5, 0],
          "components": [{"type": "MeshRenderer", "mesh": "box",
                          "material": {"name": "Matte", "color": [0.9, 0.1, 0.1], "floats": {"_Glossiness": 0}}}]},
         {"name": "Glossy", "position": [1.2, 1.5, 0],
          "components": [{"type": "MeshRenderer", "mesh": "box",
                          "material": {"name": "Glossy", "color": [0.9, 0.1, 0.1], "floats": {"_Glossiness": 1}}}]}
-    ]})", p));
+    )",
+                               p));
     const int offset = p.width / 10;
     const glm::vec3 matte = p.at(p.width / 2 - offset, p.height / 2),
                     glossy = p.at(p.width / 2 + offset, p.height / 2);

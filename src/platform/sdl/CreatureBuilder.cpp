@@ -374,7 +374,8 @@ class Builder {
                                  Ry(p_.tailSwing) * Rx(s_.tailRaise + p_.tailLift));
         // Away from the eye the tail is one straight piece.
         const float piece = near_ ? half : s_.tailLength;
-        rod(kTailRoot, s_.bodyColor, !near_, T(glm::vec3(0, 0, -piece * 0.5f)), glm::vec3(thick, thick, piece));
+        rod(kTailRoot, s_.bodyColor, !near_, T(glm::vec3(0, 0, -piece * 0.5f)),
+            glm::vec3(thick, thick, piece));
         joint(kTailTip, root * T(glm::vec3(0, 0, -half)) * Ry(p_.tailSwing * 0.8f) * Rx(p_.tailLift * 0.3f));
         part(kTailTip, PartMesh::Box, mix(s_.bodyColor, s_.accentColor, 0.6f), 0, near_, [&] {
             return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick * 0.85f, thick * 0.85f, half));
