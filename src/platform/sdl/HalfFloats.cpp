@@ -3,6 +3,7 @@
 #include <glm/gtc/packing.hpp>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define VEL_HALVES_F16C 1
 #endif
@@ -17,8 +18,17 @@ __attribute__((target("f16c"))) void pack8F16c(const float* in, uint16_t* out) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(low, high));
 }
 
+// The CPU converts (F16C) and the system saves the vector registers its instructions use.
 bool hasF16c() {
-    static const bool has = __builtin_cpu_supports("f16c");
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+        constexpr unsigned kOsSaves = 1u << 27, kAvx = 1u << 28, kF16c = 1u << 29;
+        if ((c & (kOsSaves | kAvx | kF16c)) != (kOsSaves | kAvx | kF16c)) return false;
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        return (low & 6u) == 6u;
+    }();
     return has;
 }
 #endif
