@@ -156,15 +156,15 @@ TEST(Meshes, ACreaturesDetailFollowsItsSizeOnScreen) {
         creatures::Detail detail;
     };
     // On screen it is 1247 / distance pixels tall.
-    const Case cases[] = {{3.0f, creatures::Detail::Near},     {15.0f, creatures::Detail::Near},
-                          {17.0f, creatures::Detail::Far},     {40.0f, creatures::Detail::Far},
-                          {43.0f, creatures::Detail::Distant}, {300.0f, creatures::Detail::Distant}};
+    const Case cases[] = {{3.0f, creatures::Detail::Near},     {12.0f, creatures::Detail::Near},
+                          {13.0f, creatures::Detail::Far},     {34.0f, creatures::Detail::Far},
+                          {35.0f, creatures::Detail::Distant}, {300.0f, creatures::Detail::Distant}};
     for (const Case& c : cases)
         EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(c.distance, 0, 0, 1), 720.0f),
                   c.detail)
             << c.distance;
     // The same creature in a view twice as tall is seen in more detail.
-    EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(30, 0, 0, 1), 1440.0f),
+    EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(24, 0, 0, 1), 1440.0f),
               creatures::Detail::Near);
 }
 
@@ -260,7 +260,8 @@ TEST(SkyClouds, ThePictureTilesWithoutASeamAndHoldsClearSkyAndCloud) {
     for (int i = 0; i < size; ++i) {
         inside = std::max({inside, std::abs(at(size / 2, i) - at(size / 2 - 1, i)),
                            std::abs(at(i, size / 2) - at(i, size / 2 - 1))});
-        across = std::max({across, std::abs(at(0, i) - at(size - 1, i)), std::abs(at(i, 0) - at(i, size - 1))});
+        across =
+            std::max({across, std::abs(at(0, i) - at(size - 1, i)), std::abs(at(i, 0) - at(i, size - 1))});
     }
     EXPECT_LE(across, inside + 2);
     // The sky shader draws clouds where the density passes 0.48 of its 0.9375 top, thick ones
@@ -268,7 +269,7 @@ TEST(SkyClouds, ThePictureTilesWithoutASeamAndHoldsClearSkyAndCloud) {
     int clear = 0, cloud = 0, thick = 0;
     for (uint8_t v : d) {
         const float density = static_cast<float>(v) / 255.0f * 0.9375f;
-        clear += density < 0.48f, cloud += density > 0.55f, thick += density > 0.7f;
+        clear += density<0.48f, cloud += density> 0.55f, thick += density > 0.7f;
     }
     EXPECT_GT(clear, size * size / 5);
     EXPECT_GT(cloud, size * size / 10);

@@ -34,7 +34,8 @@ struct Meshes {
                                     primitives::cylinder(4, 0.8f, false),
                                     classifiedBody(6, 4),
                                     classifiedBody(6, 3),
-                                    primitives::cylinder(3, 0.8f, false)};
+                                    primitives::cylinder(3, 0.8f, false),
+                                    primitives::cylinder(3, 0.0f, false)};
 };
 
 const Meshes& meshes() {
@@ -268,11 +269,18 @@ class Builder {
         const float thick = s_.legThickness;
         const glm::vec4 legColor = shade(s_.bodyColor, 0.88f);
         const glm::mat4& hip = joint(kHip + leg, body * T(hipAt) * Rx(-p_.legSwing[leg]));
-        // Away from the eye a leg is one straight piece from the hip.
-        part(kHip + leg, near_ ? PartMesh::Limb : PartMesh::CoarseLimb, legColor, 0, [&] {
-            const float piece = near_ ? upper : length;
-            return T(glm::vec3(0, -piece * 0.5f, 0)) * S(glm::vec3(thick * 1.5f, piece, thick * 1.5f));
-        });
+        // Away from the eye a leg is one straight piece from the hip; a few pixels long, a spike.
+        part(kHip + leg,
+             near_      ? PartMesh::Limb
+             : distant_ ? PartMesh::Spike
+                        : PartMesh::CoarseLimb,
+             legColor, 0, [&] {
+                 const float piece = near_ ? upper : length;
+                 const glm::mat4 at = T(glm::vec3(0, -piece * 0.5f, 0));
+                 // A spike is thin at the foot, so it starts wider at the hip.
+                 return distant_ ? at * Rz(180.0f) * S(glm::vec3(thick * 2.2f, piece, thick * 2.2f))
+                                 : at * S(glm::vec3(thick * 1.5f, piece, thick * 1.5f));
+             });
         // Back legs bend the other way at the hock, which reads right from the side.
         const float bend = front ? p_.kneeBend[leg] : -p_.kneeBend[leg] * 0.8f;
         joint(kKnee + leg, hip * T(glm::vec3(0, -upper, 0)) * Rx(bend));
@@ -300,11 +308,22 @@ class Builder {
 
     void face(const glm::mat4& head) {
         const float h = s_.headSize;
-        part(kHead, PartMesh::Box, s_.bodyColor, 0, [&] { return S(glm::vec3(h * 0.85f, h * 0.8f, h)); });
+        if (distant_) {
+            // A few pixels across, head and snout are one square pyramid from the back of the head
+            // to the tip of the snout.
+            const float length = h + std::max(s_.snoutLength, 0.0f);
+            part(kHead, PartMesh::Cone, s_.bodyColor, 0, [&] {
+                return T(glm::vec3(0, 0, (length - h) * 0.5f)) * Rx(90.0f) * Ry(45.0f) *
+                       S(glm::vec3(h * 0.85f / 0.7071f, length, h * 0.8f / 0.7071f));
+            });
+        } else {
+            part(kHead, PartMesh::Box, s_.bodyColor, 0, [&] { return S(glm::vec3(h * 0.85f, h * 0.8f, h)); });
+        }
         // Snout and a jaw that opens below it.
         const glm::mat4 snout = T(glm::vec3(0, -h * 0.12f, h * 0.5f + s_.snoutLength * 0.5f));  // on the head
         if (s_.snoutLength > 0.01f) {
-            rod(kHead, s_.accentColor, distant_, snout, glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength));
+            if (!distant_)
+                rod(kHead, s_.accentColor, !near_, snout, glm::vec3(h * 0.55f, h * 0.38f, s_.snoutLength));
             part(kHead, PartMesh::Box, s_.darkColor, shiny_, near_, [&] {
                 return snout * T(glm::vec3(0, h * 0.1f, s_.snoutLength * 0.5f)) *
                        S(glm::vec3(h * 0.25f, h * 0.18f, h * 0.1f));
@@ -317,10 +336,13 @@ class Builder {
         });
         for (int e = 0; e < 2; ++e) {
             const float side = e == 0 ? -1.0f : 1.0f;
-            part(kHead, PartMesh::Box, s_.eyeColor, s_.glowingEyes ? glow_ : shiny_, eyes(), [&] {
-                return T(glm::vec3(side * h * 0.43f, h * 0.12f, h * 0.28f)) *
-                       S(glm::vec3(h * 0.08f, h * 0.16f, h * 0.16f));
-            });
+            // Away from the eye, a glowing eye is a spot of light: a stud pointing out.
+            part(kHead, near_ ? PartMesh::Box : PartMesh::Cone, s_.eyeColor, s_.glowingEyes ? glow_ : shiny_,
+                 eyes(), [&] {
+                     const glm::mat4 at = T(glm::vec3(side * h * 0.43f, h * 0.12f, h * 0.28f));
+                     return near_ ? at * S(glm::vec3(h * 0.08f, h * 0.16f, h * 0.16f))
+                                  : at * Rz(-side * 90.0f) * S(glm::vec3(h * 0.16f, h * 0.1f, h * 0.16f));
+                 });
             if (s_.earLength > 0.01f) {
                 joint(kEar + e, head * T(glm::vec3(side * h * 0.3f, h * 0.4f, -h * 0.15f)) *
                                     Rz(-side * 15.0f) * Rx(-p_.earTilt));
@@ -347,7 +369,7 @@ class Builder {
                 const glm::vec4 bone(0.78f, 0.7f, 0.56f, 1.0f);
                 const glm::mat4 root =
                     T(glm::vec3(side * h * 0.22f, h * 0.4f, -h * 0.05f)) * Rz(-side * 25.0f);
-                part(kHead, PartMesh::Box, bone, 0, !distant_, [&] {
+                part(kHead, near_ ? PartMesh::Box : PartMesh::CoarseLimb, bone, 0, !distant_, [&] {
                     return root * T(glm::vec3(0, h * 0.6f, 0)) * S(glm::vec3(h * 0.07f, h * 1.2f, h * 0.07f));
                 });
                 for (int tine = 0; tine < 2; ++tine)
@@ -372,10 +394,16 @@ class Builder {
         const glm::mat4& root =
             joint(kTailRoot, body * T(glm::vec3(0, s_.bodyHeight * 0.25f, -s_.bodyLength * 0.47f)) *
                                  Ry(p_.tailSwing) * Rx(s_.tailRaise + p_.tailLift));
-        // Away from the eye the tail is one straight piece.
+        // Away from the eye the tail is one straight piece; a few pixels long, a spike.
         const float piece = near_ ? half : s_.tailLength;
-        rod(kTailRoot, s_.bodyColor, !near_, T(glm::vec3(0, 0, -piece * 0.5f)),
-            glm::vec3(thick, thick, piece));
+        if (distant_)
+            part(kTailRoot, PartMesh::Spike, s_.bodyColor, 0, [&] {
+                return T(glm::vec3(0, -thick / 6.0f, -piece * 0.5f)) * Rx(-90.0f) * Ry(-90.0f) *
+                       S(glm::vec3(thick / 0.75f, piece, thick / 0.866f));
+            });
+        else
+            rod(kTailRoot, s_.bodyColor, !near_, T(glm::vec3(0, 0, -piece * 0.5f)),
+                glm::vec3(thick, thick, piece));
         joint(kTailTip, root * T(glm::vec3(0, 0, -half)) * Ry(p_.tailSwing * 0.8f) * Rx(p_.tailLift * 0.3f));
         part(kTailTip, PartMesh::Box, mix(s_.bodyColor, s_.accentColor, 0.6f), 0, near_, [&] {
             return T(glm::vec3(0, 0, -half * 0.5f)) * S(glm::vec3(thick * 0.85f, thick * 0.85f, half));
@@ -415,7 +443,7 @@ Detail detailInView(const glm::mat4& viewProjection, glm::vec4 bounds, float vie
         glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     const float w = (viewProjection * glm::vec4(glm::vec3(bounds), 1.0f)).w;
     const float tall = bounds.w * scale * viewportHeight / std::max(w, 0.01f);
-    return tall >= 80.0f ? Detail::Near : tall >= 30.0f ? Detail::Far : Detail::Distant;
+    return tall >= 100.0f ? Detail::Near : tall >= 36.0f ? Detail::Far : Detail::Distant;
 }
 
 void parts(const CreatureShape& shape, std::vector<CreaturePart>& out, Detail detail) {

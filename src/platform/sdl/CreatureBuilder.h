@@ -20,7 +20,19 @@ namespace vel::creatures {
 constexpr int kJoints = 16;
 
 // The primitive meshes parts are made of; the coarse ones for creatures far away.
-enum class PartMesh { Box, Body, Ball, Cone, RoundCone, Limb, CoarseBody, CoarsestBody, CoarseLimb, Count };
+enum class PartMesh {
+    Box,
+    Body,
+    Ball,
+    Cone,
+    RoundCone,
+    Limb,
+    CoarseBody,
+    CoarsestBody,
+    CoarseLimb,
+    Spike,  // three faces to a point, for legs and tails a few pixels long
+    Count
+};
 constexpr int kPartMeshes = static_cast<int>(PartMesh::Count);
 
 // The mesh of a part kind. The body's faces carry a class in their colour's red byte: 0 the
@@ -38,9 +50,10 @@ struct CreaturePart {
 // How finely a creature is drawn. A herd across a valley is mostly small on screen, and most of
 // a body's triangles are in parts a few pixels across there (eyes, hooves, jaw, tail tip), so:
 //  - Near: every part;
-//  - Far (under about 80 px tall): no part that would be a pixel or two, a coarser body, legs in
-//    one piece;
-//  - Distant (under about 30 px): body, legs, neck, head, snout and tail, the coarsest shapes.
+//  - Far (under 100 px tall): no part that would be a pixel or two, a coarser body, legs in one
+//    piece, three-sided snout, neck, tail and antlers;
+//  - Distant (under 36 px): body, legs, neck, head and tail in the coarsest shapes: legs and tail
+//    taper to a point, head and snout are one pyramid.
 // The joints are the same at every detail, so a creature changes detail without a jump.
 enum class Detail { Near, Far, Distant };
 constexpr int kDetails = 3;
