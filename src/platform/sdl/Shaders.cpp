@@ -167,31 +167,24 @@ layout(location = 1) in vec3 aSide;
 layout(location = 2) in vec3 aAhead;
 layout(location = 3) in float aDarkness;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vCorner;  // -1..1 across the blob, strength
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;
+out vec3 vCorner;  // -1..1 across the blob, then its darkness through the fog
 const vec2 kCorners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
 void main() {
     vec2 k = kCorners[gl_VertexID];
-    vWorld = aCentre + aSide * k.x + aAhead * k.y;
-    vCorner = vec3(k, aDarkness);
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+    // A blob is small against the fog: it fades as a whole, by the fog at its centre.
+    float d = length(uCameraPosition - aCentre) * uFog.a;
+    vCorner = vec3(k, aDarkness * exp(-d * d));
+    gl_Position = uViewProjection * vec4(aCentre + aSide * k.x + aAhead * k.y, 1.0);
 }
 )GLSL";
 
 const char* const kShadowFragment = R"GLSL(#version 330 core
-in vec3 vWorld;
 in vec3 vCorner;
-uniform vec3 uCameraPosition;
-uniform vec4 uFog;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner.xy);
-    float alpha = vCorner.z * (1.0 - smoothstep(0.2, 1.0, r));
-    if (uFog.a > 0.0) {
-        float d = length(uCameraPosition - vWorld) * uFog.a;
-        alpha *= exp(-d * d);
-    }
-    fragColor = vec4(0.0, 0.0, 0.0, alpha);
+    fragColor = vec4(0.0, 0.0, 0.0, vCorner.z * (1.0 - smoothstep(0.2, 1.0, length(vCorner.xy))));
 }
 )GLSL";
 
