@@ -28,12 +28,20 @@ class AIsetAdvanceC : public MonsterBrain {
 
     AIsetAdvanceC();
 
+    // The idle patrol's settings and state are read every idle frame; they share a cache line.
+    PatrolSetting patrolSetting;
+
+  private:
+    int patrolState = 0;  // 0 standing, 1 walking
+    float patrolWait = 0.0f;
+    glm::vec3 knock{0.0f};  // the backward slide of a flinching hit, per unit of time
+
+  public:
     AnimationClip Walk;                          // moving clip while the target is beyond detectRange
     AnimationClip Run;                           // moving clip while it is within
     std::vector<AnimationClip> attackAnimation;  // one clip per hit of the combo
     float comboDelay = 0.6f;                     // between the hits of a combo
     int c = 0;                                   // the next hit of the combo
-    PatrolSetting patrolSetting;
 
     const AnimationClip& currentMovingAnimation() const { return movingAnimation; }
     bool isPatrolWalking() const { return patrolState == 1; }
@@ -52,9 +60,6 @@ class AIsetAdvanceC : public MonsterBrain {
     void endPatrol();
 
     AnimationClip movingAnimation;
-    glm::vec3 knock{0.0f};  // the backward slide of a flinching hit, per unit of time
-    int patrolState = 0;    // 0 standing, 1 walking
-    float patrolWait = 0.0f;
 };
 
 }  // namespace vel

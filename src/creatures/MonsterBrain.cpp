@@ -100,11 +100,13 @@ glm::vec3 MonsterBrain::GetDestination() const {
 }
 
 void MonsterBrain::FindClosestEnemy() {
+    // With no target about at all (most frames of a crowd) the health need not be read: the search
+    // would find nobody at any radius.
+    if (!search_.anyoneAbout(engine())) return;
     float radius = detectRange;
     if (StatusC* s = status(); s && static_cast<float>(s->health) < s->maxHealth)
         radius = detectRange + lostSight + kSearchMargin;
-    if (Object* found = search_.findClosest(engine(), transform().position(), radius))
-        followTarget = found;
+    if (Object* found = search_.findClosest(engine(), transform().position(), radius)) followTarget = found;
 }
 
 void MonsterBrain::sense() {

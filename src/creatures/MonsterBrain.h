@@ -27,24 +27,31 @@ class MonsterBrain : public Component {
   public:
     static constexpr int kHurtLayer = 10;  // the hurt clip plays over everything else
 
-    Handle<Object> mainModel;     // plays the clips; own object when empty
+    // What a frame of a monster with nobody about reads comes first, in the cache line after the
+    // component's own: a crowd's monsters are walked every frame.
     Handle<Object> followTarget;  // current target
+    AIState followState = AIState::Idle;
+    bool useMecanim = false;  // animate through the model's Animator ("run", "hurt")
+    bool flinch = false;      // set for 0.2 s after a flinching hit
+    bool freeze = false;      // set while it attacks
+    bool stability = false;   // ignores flinching hits
+
+  private:
+    creature::TargetSearch search_;
+
+  public:
     float approachDistance = 2.0f;
     float detectRange = 15.0f;
     float lostSight = 100.0f;
     float speed = 4.0f;
-    bool useMecanim = false;  // animate through the model's Animator ("run", "hurt")
+    Handle<Object> mainModel;  // plays the clips; own object when empty
     Handle<Animator> animator;
     AnimationClip idleAnimation;
     AnimationClip hurtAnimation;
-    bool flinch = false;         // set for 0.2 s after a flinching hit
-    bool stability = false;      // ignores flinching hits
-    bool freeze = false;         // set while it attacks
     TemplateRef bulletPrefab;    // the attack object; carries a BulletStatusC
     Handle<Object> attackPoint;  // own object when empty
     float attackCast = 0.3f;
     float attackDelay = 0.5f;
-    AIState followState = AIState::Idle;
     bool cancelAttack = false;
     std::string attackVoice;
     std::string hurtVoice;
@@ -110,7 +117,6 @@ class MonsterBrain : public Component {
     bool castSkill = false;
     CachedComponent<StatusC> status_;
     CachedComponent<CharacterMover> mover_;
-    creature::TargetSearch search_;
 };
 
 }  // namespace vel

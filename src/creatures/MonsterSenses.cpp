@@ -61,11 +61,21 @@ bool TargetSearch::mayTouch(glm::vec3 center, float radius) const {
     return false;
 }
 
+void TargetSearch::lookUpLists(Engine& engine) {
+    if (tagged_[0]) return;
+    for (size_t i = 0; i < kTargetTags.size(); ++i) tagged_[i] = &engine.taggedObjects(kTargetTags[i]);
+}
+
+bool TargetSearch::anyoneAbout(Engine& engine) {
+    lookUpLists(engine);
+    for (const std::vector<Object*>* tagged : tagged_)
+        for (const Object* o : *tagged)
+            if (o->activeInHierarchy()) return true;
+    return false;
+}
+
 Object* TargetSearch::findClosest(Engine& engine, glm::vec3 center, float radius) {
-    if (engine_ != &engine) {
-        engine_ = &engine;
-        for (size_t i = 0; i < kTargetTags.size(); ++i) tagged_[i] = &engine.taggedObjects(kTargetTags[i]);
-    }
+    lookUpLists(engine);
     if (!mayTouch(center, radius)) return nullptr;
     Object* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();

@@ -20,11 +20,14 @@ class TargetSearch {
   public:
     // The nearest target within `radius` of `center`, or null when there is none.
     Object* findClosest(Engine& engine, glm::vec3 center, float radius);
+    // Whether any target is active in the level at all; when not, findClosest finds nobody.
+    bool anyoneAbout(Engine& engine);
 
   private:
+    void lookUpLists(Engine& engine);
     bool mayTouch(glm::vec3 center, float radius) const;
 
-    const Engine* engine_ = nullptr;
+    // The engine's lists of "Player" and "Ally" objects, once looked up (a monster stays in its engine).
     const std::vector<Object*>* tagged_[2] = {nullptr, nullptr};
 };
 

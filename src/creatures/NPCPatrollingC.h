@@ -20,18 +20,30 @@ class Animator;
 class NPCPatrollingC : public Component {
     VEL_COMPONENT(NPCPatrollingC)
   public:
-    std::vector<Handle<Object>> waypoints;  // fewer than 2: wander by random turning
+    // What an idle frame of a wandering creature reads comes first and fills the rest of the
+    // component's second cache line: the player, these settings and the start of the walk.
+  private:
+    friend class creature::WanderWalk;
+    Handle<Object> PlayerC;
+
+  public:
+    bool freeze = false;
     bool randomWaypoints = false;
-    float speed = 4.0f;
-    AnimationClip movingAnimation;  // faded to when a move starts
-    AnimationClip idleAnimation;    // faded to when the creature stops
-    Handle<Object> mainModel;       // plays the clips; own object when empty
+    bool useMecanim = false;  // animate through the model's Animator ("run")
     float idleDuration = 2.0f;
     float moveDuration = 3.0f;  // length of a straight walk
-    bool useMecanim = false;    // animate through the model's Animator ("run")
-    bool freeze = false;
-    AnimationClip Walk;  // moving clip while the player is out of range
-    AnimationClip Run;   // moving clip while the player is in range
+    float speed = 4.0f;
+
+  private:
+    creature::WanderWalk walk;
+
+  public:
+    std::vector<Handle<Object>> waypoints;  // fewer than 2: wander by random turning
+    AnimationClip movingAnimation;          // faded to when a move starts
+    AnimationClip idleAnimation;            // faded to when the creature stops
+    Handle<Object> mainModel;               // plays the clips; own object when empty
+    AnimationClip Walk;                     // moving clip while the player is out of range
+    AnimationClip Run;                      // moving clip while the player is in range
     float DetectRange = 35.0f;
     // How fast it runs while the player is near and walks otherwise (units per second): how hard
     // a kind of prey is to catch is set per kind in its template.
@@ -55,15 +67,11 @@ class NPCPatrollingC : public Component {
     void onUpdate() override;
 
   private:
-    friend class creature::WanderWalk;
-
     void startMoveAnimation();
     void stopAnimation();
     void Stop();
 
-    creature::WanderWalk walk;
     Handle<Animator> animator;
-    Handle<Object> PlayerC;
 };
 
 }  // namespace vel

@@ -19,12 +19,23 @@ class AIsetC;
 
 class PatrollingAiWaypointC : public Component {
     VEL_COMPONENT(PatrollingAiWaypointC)
+    // What an idle frame reads comes first and fills the rest of the component's second cache
+    // line: the AI, these settings and the start of the walk.
+  private:
+    Handle<AIsetC> ai;
+
   public:
-    std::vector<Handle<Object>> waypoints = std::vector<Handle<Object>>(3);
-    bool randomWaypoints = true;
-    float speed = 4.0f;
     float idleDuration = 2.0f;
     float moveDuration = 3.0f;
+    float speed = 4.0f;
+    bool randomWaypoints = true;
+
+  private:
+    friend class creature::WanderWalk;
+    creature::WanderWalk walk;
+
+  public:
+    std::vector<Handle<Object>> waypoints = std::vector<Handle<Object>>(3);
 
     void RandomTurning();
     void RandomWaypoint();
@@ -38,15 +49,11 @@ class PatrollingAiWaypointC : public Component {
     void onDestroy() override;
 
   private:
-    friend class creature::WanderWalk;
-
     void startMoveAnimation();
     void stopAnimation();
     void Stop();
 
-    Handle<AIsetC> ai;
     std::vector<Handle<Object>> detached;  // waypoints that were the monster's own children
-    creature::WanderWalk walk;
 };
 
 }  // namespace vel

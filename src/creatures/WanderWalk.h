@@ -48,13 +48,16 @@ class WanderWalk {
     template <class Creature>
     void frame(Creature& self, float dt);
 
+    // What an idle frame reads (state and wait) comes first; the rest only while it walks.
     int state = kIdle;
     float wait = 0.0f;
-    Handle<Object> headToPoint;
 
   private:
     int step = 0;  // the next waypoint in turn
     CachedComponent<CharacterMover> mover_;
+
+  public:
+    Handle<Object> headToPoint;
 };
 
 template <class Creature>

@@ -5,13 +5,6 @@
 
 namespace vel {
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-Engine& Component::engine() const {
-    return object_->engine();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -29,7 +29,7 @@ class Collider;
 struct Collision;
 
 // Starts on a cache line of its own, so the frame loop's look at a component (its class, its
-// object and its flags) reads one line, whoever lies beside it.
+// object, its engine and its flags) reads one line, whoever lies beside it.
 class alignas(64) Component {
   public:
     Component() = default;
@@ -41,7 +41,8 @@ class alignas(64) Component {
 
     Object& object() const { return *object_; }
     Transform& transform() const;
-    Engine& engine() const;
+    // Kept beside the object pointer: behaviours read the frame's time through it every frame.
+    Engine& engine() const { return *engine_; }
     LifeToken& lifeToken() { return life_; }
 
     bool enabled() const { return enabled_; }
@@ -85,6 +86,7 @@ class alignas(64) Component {
     friend class World;
     friend class SceneBuilder;
     Object* object_ = nullptr;
+    Engine* engine_ = nullptr;  // its object's
     LifeToken life_;
     bool enabled_ = true;
     bool created_ = false;
@@ -103,4 +105,8 @@ class alignas(64) Component {
 template <class T>
 T* vel::Component::getComponent() const {
     return object_->getComponent<T>();
+}
+
+inline vel::Transform& vel::Component::transform() const {
+    return object_->transform();
 }

@@ -15,8 +15,8 @@ std::atomic<unsigned long long> gNextComponentsRevision{1};
 }  // namespace
 
 Object::Object(Engine& engine, std::string name)
-    : engine_(&engine),
-      componentsRevision_(gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed)),
+    : componentsRevision_(gNextComponentsRevision.fetch_add(1, std::memory_order_relaxed)),
+      engine_(&engine),
       id_(gNextObjectId++),
       name_(std::move(name)) {}
 
@@ -63,6 +63,7 @@ bool Object::isGone(const Component* c) {
 Component* Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->engine_ = engine_;
     types_.push_back(&raw->typeInfo());
     components_.push_back(std::move(c));
     componentsChanged();

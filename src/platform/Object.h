@@ -17,8 +17,9 @@ class Component;
 class Engine;
 struct TypeInfo;
 
-// Laid out for the frame's walks over a crowd: the engine and the local placement share the first
-// cache line, the active flags and the component lists another, the rest comes after.
+// Laid out for the frame's walks over a crowd: the components' revision and the local placement
+// share the first cache line (a behaviour that checks its cached siblings reads its transform
+// anyway), the active flags and the component lists another, the rest comes after.
 class alignas(64) Object {
   public:
     Object(Engine& engine, std::string name);
@@ -115,15 +116,15 @@ class alignas(64) Object {
 
     void removeComponent(const Component* c);
 
-    Engine* engine_;
+    unsigned long long componentsRevision_;
     Transform transform_{this};
+    Engine* engine_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the object is placed in the world
     bool inWorld_ = false;
     bool destroyRequested_ = false;
     bool keep_ = false;
-    unsigned long long componentsRevision_;
-    std::vector<const TypeInfo*> types_;  // of components_, index by index
+    std::vector<const TypeInfo*> types_;                  // of components_, index by index
     std::vector<std::unique_ptr<Component>> components_;  // deleted first, see ~Object
     LifeToken life_;
     unsigned long long id_;

@@ -29,25 +29,36 @@ struct Surroundings;
 struct ColliderShape {
     enum class Type { Box, Sphere, Capsule, Terrain };
     Type type = Type::Box;
-    glm::vec3 size{1.0f};  // Box: edge lengths
-    float radius = 0.5f;   // Sphere, Capsule
-    float height = 2.0f;   // Capsule: end to end, caps included
-    int axis = 1;          // Capsule: 0 = X, 1 = Y, 2 = Z
-    const TerrainCollider* terrain = nullptr;
+    glm::vec3 size{1.0f};   // Box: edge lengths
+    float radius = 0.5f;    // Sphere, Capsule
+    float height = 2.0f;    // Capsule: end to end, caps included
+    int axis = 1;           // Capsule: 0 = X, 1 = Y, 2 = Z
     unsigned revision = 0;  // Terrain: changes whenever the height samples change
+    const TerrainCollider* terrain = nullptr;
 
     bool operator==(const ColliderShape&) const = default;
 };
 
 class Collider : public Component {
     VEL_COMPONENT(Collider)
+  private:
+    // The physics world's bookkeeping comes first, so that the settings each physics step checks
+    // (center here, a mover's capsule right after) share one cache line.
+    friend class PhysicsWorldImpl;
+    unsigned long long id_;
+    PhysicsWorldImpl* world_ = nullptr;  // set while in the world
+    physics::Proxy* proxy_ = nullptr;    // the Bullet object carrying this collider (a body's for its solids)
+    Rigidbody* body_ = nullptr;          // attached body while in the world
+    int part_ = -1;                      // index among the body's solid colliders
+    unsigned generation_ = 0;            // bumped on every join, so stale contact pairs are recognised
+
   public:
     ~Collider() override;
 
     // Designer settings. Changes at run time take effect at the next physics step.
+    std::string material;  // name of the physics material; empty when the collider has none
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // offset of the volume in the object's local space
-    std::string material;    // name of the physics material; empty when the collider has none
 
     // Order of creation; the physics queries list colliders in this order.
     unsigned long long id() const { return id_; }
@@ -66,15 +77,6 @@ class Collider : public Component {
     Collider();
     PhysicsWorldImpl* worldImpl() const { return world_; }
     physics::Proxy* proxy() const { return proxy_; }
-
-  private:
-    friend class PhysicsWorldImpl;
-    unsigned long long id_;
-    PhysicsWorldImpl* world_ = nullptr;  // set while in the world
-    physics::Proxy* proxy_ = nullptr;    // the Bullet object carrying this collider (a body's for its solids)
-    Rigidbody* body_ = nullptr;          // attached body while in the world
-    int part_ = -1;                      // index among the body's solid colliders
-    unsigned generation_ = 0;            // bumped on every join, so stale contact pairs are recognised
 };
 
 }  // namespace vel

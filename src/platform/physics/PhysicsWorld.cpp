@@ -414,6 +414,7 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
         p.collider = &c;
         p.body = body;
         p.owner = body ? &body->object() : &c.object();
+        if (mover) p.stepVelocity = static_cast<CharacterMover&>(c).velocity();
         p.trigger = !mover && c.isTrigger;
         p.object = std::make_unique<btCollisionObject>();
         p.object->setUserPointer(&p);
@@ -653,8 +654,12 @@ void PhysicsWorldImpl::syncProxy(Proxy& p, std::vector<Collider*>& rejoin) {
         }
         return;
     }
+    if (p.kind == Proxy::Kind::Mover) {
+        syncMover(p);
+        return;
+    }
     Collider& c = *p.collider;
-    if (p.kind != Proxy::Kind::Mover && c.isTrigger != p.trigger) {
+    if (c.isTrigger != p.trigger) {
         rejoin.push_back(&c);
         return;
     }
@@ -676,6 +681,27 @@ void PhysicsWorldImpl::syncProxy(Proxy& p, std::vector<Collider*>& rejoin) {
     }
 }
 
+// A mover places itself as it moves; the step catches what else may have changed since: its
+// transform set directly, its capsule's settings. It reads the proxy, its object's placement and
+// the one cache line of the mover that holds its capsule, and calls nothing virtual.
+void PhysicsWorldImpl::syncMover(Proxy& p) {
+    auto& mover = static_cast<CharacterMover&>(*p.collider);
+    const Transform& t = p.owner->transform();
+    const Pose pose{t.position(), t.rotation(), t.lossyScale()};
+    if (pose.scale != p.pose.scale || mover.center != p.center ||
+        mover.CharacterMover::shape() != p.shapeDesc) {
+        const bool wasIn = p.inBulletWorld;
+        removeFromBullet(p);
+        p.pose = pose;
+        buildOwnShape(p, mover);
+        placeOwn(p, mover, pose);
+        if (wasIn) addToBullet(p);
+    } else if (pose != p.pose) {
+        p.pose = pose;
+        placeOwn(p, mover, pose);
+    }
+}
+
 // A body Bullet moved: its transform takes the new place.
 void PhysicsWorldImpl::writeBack(Proxy& p) {
     if (p.settings.isKinematic || !p.inBulletWorld) return;
@@ -689,10 +715,7 @@ void PhysicsWorldImpl::writeBack(Proxy& p) {
 }
 
 void PhysicsWorldImpl::keepStepVelocity(Proxy& p) {
-    if (p.kind == Proxy::Kind::Body)
-        p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
-    else if (p.kind == Proxy::Kind::Mover)
-        p.stepVelocity = static_cast<CharacterMover*>(p.collider)->velocity();
+    if (p.kind == Proxy::Kind::Body) p.stepVelocity = physics::toGlm(rigid(p)->getLinearVelocity());
 }
 
 void PhysicsWorldImpl::step(float dt) {

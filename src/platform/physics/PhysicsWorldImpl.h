@@ -97,7 +97,7 @@ struct Part {
 };
 
 struct alignas(64) Proxy {
-    enum class Kind { Static, Trigger, Body, Mover };
+    enum class Kind : uint8_t { Static, Trigger, Body, Mover };
     Proxy();
     ~Proxy();
 
@@ -107,16 +107,18 @@ struct alignas(64) Proxy {
     // What every step reads of every proxy comes first, in two cache lines: a crowd's movers are
     // checked each step, and most have nothing to change.
     Kind kind = Kind::Static;
-    glm::vec3 stepVelocity{0.0f};  // linear velocity just before the last step
-    Collider* collider = nullptr;  // Static, Trigger, Mover
-    Pose pose;                     // the transform as last seen
-    ColliderShape shapeDesc;
-    glm::vec3 center{0.0f};
     bool trigger = false;
     bool inBulletWorld = false;
+    Collider* collider = nullptr;  // Static, Trigger, Mover
+    Object* owner = nullptr;       // contacts between objects with the same owner are never looked for
+    Pose pose;                     // the transform as last seen
+    // Linear velocity just before the last step; a mover's is written by its moves, as only they
+    // change it.
+    glm::vec3 stepVelocity{0.0f};
+    glm::vec3 center{0.0f};
+    ColliderShape shapeDesc;
 
-    Object* owner = nullptr;    // contacts between objects with the same owner are never looked for
-    Rigidbody* body = nullptr;  // Body; for Trigger the body it belongs to
+    Rigidbody* body = nullptr;                  // Body; for Trigger the body it belongs to
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
     int obstacleHandle = -1;                    // in PhysicsWorldImpl::obstacles_, while it may block a mover
     glm::vec3 offset{0.0f};  // terrain: from the grid's corner to the height field's middle
@@ -233,6 +235,7 @@ class PhysicsWorldImpl {
     void removeFromBullet(physics::Proxy& p);
     void detach(Collider& c);
     void syncProxy(physics::Proxy& p, std::vector<Collider*>& rejoin);
+    void syncMover(physics::Proxy& p);
     void writeBack(physics::Proxy& p);
     void keepStepVelocity(physics::Proxy& p);
     void wakeAround(physics::Proxy& p);

@@ -368,6 +368,7 @@ void PhysicsWorldImpl::placeMover(CharacterMover& mover) {
     // The scale stays as last seen, so the step still notices a change of scale and rebuilds the capsule.
     p->pose.position = mover.transform().position();
     p->pose.rotation = mover.transform().rotation();
+    p->stepVelocity = mover.velocity();
     placeOwn(*p, mover, p->pose);
 }
 
