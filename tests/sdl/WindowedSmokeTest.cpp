@@ -102,6 +102,37 @@ TEST(WindowedGame, AGlossyMaterialShinesWhereTheSunMeetsTheEye) {
     EXPECT_GT(glossy.z, matte.z + 0.1f);
 }
 
+TEST(WindowedGame, ABallCastsABlobShadowThatTheFogSwallowsFarOff) {
+    if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // In thick fog, a ball a metre above the ground 6 m ahead and a big one 30 m ahead; the same
+    // scene again with shadows off. The near blob darkens the ground under its ball; the far one
+    // is lost in the fog with its ball and ground.
+    auto picture = [](bool shadows, Picture& p) {
+        TempDir dir;
+        const std::string cast = shadows ? "true" : "false";
+        return pictureOfScene(dir, R"(
+            {"name": "Environment", "components": [{"type": "RenderSettings", "fog": true, "fogDensity": 0.07,
+                                                    "fogColor": [0.7, 0.75, 0.8, 1]}]},
+            {"name": "Near", "position": [-1.5, 1.5, 0],
+             "components": [{"type": "MeshRenderer", "mesh": "sphere", "castShadows": )" + cast + R"(}]},
+            {"name": "Far", "position": [6, 2.5, 24], "scale": [4, 4, 4],
+             "components": [{"type": "MeshRenderer", "mesh": "sphere", "castShadows": )" + cast + R"(}]},
+            {"name": "Ground", "position": [-100, 0, -100],
+             "components": [{"type": "TerrainCollider", "size": [200, 5, 200], "resolution": 9}]}
+        )",
+                              p);
+    };
+    Picture with, without;
+    ASSERT_TRUE(picture(true, with));
+    ASSERT_TRUE(picture(false, without));
+    // Where the ground under each ball is seen: a 60 degree view, 16:9, from 1.5 m up.
+    const int nearX = 484, nearY = 516, farX = 765, farY = 391;
+    EXPECT_LT(glm::length(with.at(nearX, nearY)), glm::length(without.at(nearX, nearY)) - 0.05f)
+        << "the near ball's shadow";
+    EXPECT_NEAR(glm::length(with.at(farX, farY)), glm::length(without.at(farX, farY)), 0.02f)
+        << "the far ball's shadow, in the fog";
+}
+
 TEST(WindowedGame, APictureThatCannotBeWrittenIsAnErrorNamingIt) {
     if (!displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     TempDir dir;
