@@ -105,39 +105,66 @@ CollisionFlags CharacterMover::move(glm::vec3 delta) {
         std::equal(near.obstacles.begin(), near.obstacles.end(), clearObstacles_.begin()) &&
         world.obstaclesStayPut(near);
     const glm::vec3 push = stillClear ? glm::vec3(0.0f) : world.moverPushOut(*this, start, near);
-    glm::vec3 pos = start + push;
-    CollisionFlags flags = CollisionFlags::None;
     glm::vec3 horizontal(delta.x, 0.0f, delta.z);
     bool walking = glm::length(horizontal) > kTiny;
     float rise = std::max(delta.y, 0.0f);
-    float lift = rise + (walking ? std::max(stepOffset, 0.0f) : 0.0f);
-
-    float lifted = 0.0f;
-    if (lift > kTiny) {
-        glm::vec3 up(0.0f, lift, 0.0f);
-        PhysicsWorldImpl::Sweep hit = world.sweepMover(*this, pos, up, near);
-        lifted = hit.hit ? travelBefore(hit.fraction * lift, {0, 1, 0}, hit.normal, skin) : lift;
-        if (hit.hit && lifted < rise) flags = flags | CollisionFlags::Above;
-        pos.y += lifted;
-    }
-    float stepped = std::max(lifted - rise, 0.0f);
-
-    if (walking) pos = slide(pos, horizontal, true, flags, near);
-
-    float drop = stepped + std::max(-delta.y, 0.0f);
-    if (drop > kTiny) {
-        glm::vec3 down(0.0f, -drop, 0.0f);
-        PhysicsWorldImpl::Sweep hit = world.sweepMover(*this, pos, down, near);
-        if (hit.hit) {
-            pos.y -= travelBefore(hit.fraction * drop, {0, -1, 0}, hit.normal, skin);
-            if (hit.normal.y > 0.0f)
-                flags = flags | CollisionFlags::Below;
-            else
-                flags = flags | CollisionFlags::Sides;
-        } else {
-            pos.y -= drop;
+    const float groundDot = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+    // Put somewhere else since its last move: its height there counts as stood on.
+    if (start != clearAt_) walkableY_ = start.y;
+    // The three passes, lifted by `stepLift` for a step.
+    struct Passes {
+        glm::vec3 pos;
+        CollisionFlags flags = CollisionFlags::None;
+        // The down pass landed on ground no steeper than the slope limit, on the terrain or on
+        // another mover. The levels' paths climb steep terrain a step at a time, and their fights
+        // are balanced with creatures stepping onto each other, so both stay as they were.
+        bool onWalkable = false;
+        bool climbedSteep = false;  // a step put it higher than a step above the ground it last stood on,
+                                    // on a steep face
+    };
+    auto passes = [&](float stepLift) {
+        Passes r;
+        r.pos = start + push;
+        const float lift = rise + stepLift;
+        float lifted = 0.0f;
+        if (lift > kTiny) {
+            glm::vec3 up(0.0f, lift, 0.0f);
+            PhysicsWorldImpl::Sweep hit = world.sweepMover(*this, r.pos, up, near);
+            lifted = hit.hit ? travelBefore(hit.fraction * lift, {0, 1, 0}, hit.normal, skin) : lift;
+            if (hit.hit && lifted < rise) r.flags = r.flags | CollisionFlags::Above;
+            r.pos.y += lifted;
         }
-    }
+        float stepped = std::max(lifted - rise, 0.0f);
+
+        if (walking) r.pos = slide(r.pos, horizontal, true, r.flags, near);
+
+        float drop = stepped + std::max(-delta.y, 0.0f);
+        if (drop > kTiny) {
+            glm::vec3 down(0.0f, -drop, 0.0f);
+            PhysicsWorldImpl::Sweep hit = world.sweepMover(*this, r.pos, down, near);
+            if (hit.hit) {
+                r.pos.y -= travelBefore(hit.fraction * drop, {0, -1, 0}, hit.normal, skin);
+                if (hit.normal.y > 0.0f)
+                    r.flags = r.flags | CollisionFlags::Below;
+                else
+                    r.flags = r.flags | CollisionFlags::Sides;
+                r.onWalkable = hit.normal.y > groundDot || hit.ground || hit.mover;
+                r.climbedSteep = stepped > kTiny && !r.onWalkable &&
+                                 r.pos.y > walkableY_ + std::max(stepOffset, 0.0f) + skin;
+            } else {
+                r.pos.y -= drop;
+            }
+        }
+        return r;
+    };
+    Passes moved = passes(walking ? std::max(stepOffset, 0.0f) : 0.0f);
+    // A step goes over a ledge onto its top, rolling over the edge on the capsule's round foot.
+    // Step after step up a steep face (a ball, a boulder) is no step: the face stops the walk like
+    // a wall, as it does without one.
+    if (moved.climbedSteep) moved = passes(0.0f);
+    if (moved.onWalkable) walkableY_ = moved.pos.y;
+    const glm::vec3 pos = moved.pos;
+    const CollisionFlags flags = moved.flags;
 
     float dt = engine().time().deltaTime;
     velocity_ = dt > 0.0f ? (pos - start) / dt : glm::vec3(0.0f);

@@ -52,6 +52,7 @@ class CharacterMover : public Collider {
 
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};
+    float walkableY_ = 0.0f;  // its centre's height when it last stood on walkable ground
     // Where the last move left the capsule clear of everything, and what stood around it then.
     bool clear_ = false;
     glm::vec3 clearAt_{0.0f};

@@ -194,6 +194,8 @@ class PhysicsWorldImpl {
         bool hit = false;
         float fraction = 1.0f;
         glm::vec3 normal{0.0f};
+        bool ground = false;  // the hit is on a height field
+        bool mover = false;   // the hit is on another mover
     };
     using Surroundings = physics::Surroundings;
     // What a move of the capsule centred at `from` by `delta` may reach.

@@ -303,6 +303,7 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
                     result.hit = true;
                     result.fraction = fraction;
                     result.normal = normal;
+                    result.mover = true;
                 }
                 continue;
             }
@@ -313,6 +314,7 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
             result.hit = true;
             result.fraction = cb.m_closestHitFraction;
             result.normal = physics::toGlm(cb.m_hitNormalWorld.normalized());
+            result.mover = false;
         }
     }
     sweepGround(mover, from, motion, near, result);

@@ -207,7 +207,8 @@ void PhysicsWorldImpl::sweepGround(const CharacterMover& mover, glm::vec3 from, 
         if (d0 < r) {
             // Already touching: only a move into the triangle is stopped.
             glm::vec3 normal = d0 > kEpsilon ? (p - q0) / d0 : n;
-            if (glm::dot(motion, normal) < 0.0f && best.fraction > 0.0f) best = Sweep{true, 0.0f, normal};
+            if (glm::dot(motion, normal) < 0.0f && best.fraction > 0.0f)
+                best = Sweep{true, 0.0f, normal, true};
             return;
         }
         float t = 2.0f, candidate;
@@ -233,7 +234,7 @@ void PhysicsWorldImpl::sweepGround(const CharacterMover& mover, glm::vec3 from, 
         float len = glm::length(away);
         glm::vec3 normal = len > kEpsilon ? away / len : n;
         if (glm::dot(motion, normal) >= 0.0f) return;  // leaving the surface
-        best = Sweep{true, t, normal};
+        best = Sweep{true, t, normal, true};
     });
 }
 

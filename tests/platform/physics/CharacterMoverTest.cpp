@@ -204,6 +204,26 @@ TEST_F(Mover, QueriesSeeAMoverWhereItsLastMoveLeftIt) {
     }
 }
 
+// A ball as tall as the walker's waist is no ledge: step after step up its round side would take
+// the walker over it, so it stops in front, at most a step up its side. Asleep or not.
+TEST_F(Mover, ABallTallerThanAStepStopsIt) {
+    makeFloor();
+    float x = -6.0f;             // each case on its own strip of the floor
+    for (int rest : {2, 300}) {  // 300 frames: long enough for the ball to fall asleep
+        SCOPED_TRACE(rest);
+        Object* ball = makeBall(*world, "Ball", {x, 0.5f, 4}, 0.5f);
+        world->runFrames(rest);
+        CharacterMover& m = makeWalker({x, kSkin, 0});
+        x += 12.0f;
+        float highest = 0.0f;
+        walk(m, {0, -0.1f, 0.05f}, 120, [&](int) { highest = std::max(highest, feet(m).y); });
+        const float front = ball->transform().position().z - 0.5f - m.radius;
+        EXPECT_GT(feet(m).z, front - 0.05f);
+        EXPECT_LT(feet(m).z, front + 0.1f);
+        EXPECT_LE(highest, m.stepOffset + 2 * kSkin);
+    }
+}
+
 // A kinematic body's transform reaches the physics in the step: the mover must meet the body
 // where the step put it, not where it was made.
 TEST_F(Mover, MeetsAKinematicBodyWhereTheStepPutIt) {
