@@ -33,10 +33,10 @@ class Animation : public Component {
         std::string name;
         PlayMode mode;
     };
-    // What a frame's step reads of every creature's animation, in one cache line of its own.
+    // What the renderer reads of every creature's animation each frame, in one cache line of its own.
     alignas(64) mutable bool built_ = false;
-    // Bit i set while the state at index i (below 64) is enabled: a frame's step visits only the
-    // playing states, not every clip of every creature.
+    // Bit i set while the state at index i (below 64) is enabled: playingStates and advance visit
+    // only the playing states, not every clip of every creature.
     uint64_t playing_ = 0;
     mutable std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Queued> queue_;
