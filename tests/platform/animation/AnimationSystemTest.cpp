@@ -66,8 +66,8 @@ struct Crowd : ::testing::Test {
     }
 };
 
-// One case: something happens to the middle one of three walking models, frames later it is
-// played again; its neighbours must step on every frame throughout, it only while enabled.
+// One case: something happens to the middle one of three walking models, and six frames later it
+// walks again; its neighbours must step on every frame throughout, it only while it plays.
 struct Interruption {
     const char* what;
     void (*interrupt)(Animation& a);
@@ -95,7 +95,7 @@ const Interruption kInterruptions[] = {
      [](Animation& a) { a.setEnabled(true); }, false, false},
     {"its object deactivated and activated", [](Animation& a) { a.object().setActive(false); },
      [](Animation& a) { a.object().setActive(true); }, false, false},
-    {"enabled twice over", [](Animation& a) { AnimationSystem::of(a.engine()).add(a); },
+    {"added to the animation system twice over", [](Animation& a) { AnimationSystem::of(a.engine()).add(a); },
      [](Animation& a) { AnimationSystem::of(a.engine()).add(a); }, true, false},
 };
 
