@@ -104,6 +104,7 @@ AnimationState* Animation::find(const std::string& name, const char* what) {
 void Animation::start(AnimationState& s) {
     s.enabled = true;
     if (s.index_ < kMaskedStates) playing_ |= uint64_t{1} << s.index_;
+    if (system_ && s.slot_ == AnimationState::kNotPlaying) system_->takeIn(s);
     s.time = s.speed < 0.0f ? s.length() : 0.0f;
     s.startSerial_ = ++serial_;
 }
@@ -111,6 +112,7 @@ void Animation::start(AnimationState& s) {
 void Animation::stopState(AnimationState& s) {
     s.enabled = false;
     if (s.index_ < kMaskedStates) playing_ &= ~(uint64_t{1} << s.index_);
+    if (s.slot_ != AnimationState::kNotPlaying) system_->takeOut(s);
     s.weight = 0.0f;
     s.time = 0.0f;
     s.fading_ = false;
@@ -171,6 +173,7 @@ bool Animation::playQueued(const std::string& name, QueueMode queue, PlayMode mo
     }
     if (!layerBusy(s->layer, mode)) return play(name, mode);
     queue_.push_back({name, mode});
+    if (system_) system_->waitForQueue(*this);
     return true;
 }
 
@@ -246,7 +249,10 @@ void Animation::advanceState(AnimationState& s, float dt) {
 void Animation::advance(float dt) {
     buildStates();
     forEachPlaying(playing_, states_, [&](AnimationState& s) { advanceState(s, dt); });
-    // Queued clips start once their layer has nothing left playing.
+    startQueued();
+}
+
+void Animation::startQueued() {
     for (size_t i = 0; i < queue_.size();) {
         AnimationState* s = state(queue_[i].name);
         if (!s) {
@@ -278,7 +284,12 @@ void Animation::onEnable() {
 }
 
 void Animation::onDisable() {
-    if (auto* system = engine().system<AnimationSystem>()) system->remove(*this);
+    if (system_) system_->remove(*this);
+}
+
+Animation::~Animation() {
+    // A component dropped without being disabled must not leave its states in the system's walk.
+    if (system_) system_->remove(*this);
 }
 
 }  // namespace vel

@@ -23,17 +23,20 @@ enum class PlayMode { StopSameLayer, StopAll };
 // When a queued clip starts: once the others of its layer have finished, or at once from the start.
 enum class QueueMode { CompleteOthers, PlayNow };
 
+class AnimationSystem;
+
 class Animation : public Component {
     VEL_COMPONENT(Animation)
   private:
+    friend class AnimationSystem;
     struct Queued {
         std::string name;
         PlayMode mode;
     };
-    // What a frame's step reads of every creature's animation, in one cache line of its own.
+    // What the renderer reads of every creature's animation each frame, in one cache line of its own.
     alignas(64) mutable bool built_ = false;
-    // Bit i set while the state at index i (below 64) is enabled: a frame's step visits only the
-    // playing states, not every clip of every creature.
+    // Bit i set while the state at index i (below 64) is enabled: playingStates and advance visit
+    // only the playing states, not every clip of every creature.
     uint64_t playing_ = 0;
     mutable std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Queued> queue_;
@@ -79,6 +82,7 @@ class Animation : public Component {
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    ~Animation() override;
 
   private:
     void buildStates() const;
@@ -87,6 +91,8 @@ class Animation : public Component {
     void stopState(AnimationState& s);
     void advanceState(AnimationState& s, float dt);
     void fadeTo(AnimationState& s, float target, float length, bool stopAfter);
+    // Plays the queued clips whose layer has nothing left playing.
+    void startQueued();
     bool layerBusy(int layer, PlayMode mode) const;
     void stopOthers(AnimationState& keep, PlayMode mode);
 
@@ -94,6 +100,10 @@ class Animation : public Component {
     AnimationState& addState(const AnimationClip& clip);
 
     int serial_ = 0;
+    // The system that steps this component's playing states while it is enabled, and whether
+    // that system looks at this component's queue after each step.
+    AnimationSystem* system_ = nullptr;
+    bool waiting_ = false;
 };
 
 }  // namespace vel

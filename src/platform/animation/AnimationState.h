@@ -52,6 +52,7 @@ class alignas(64) AnimationState {
 
   private:
     friend class Animation;
+    friend class AnimationSystem;
     std::string pathOf(const Transform& bone) const;
 
     bool fading_ = false;
@@ -59,8 +60,10 @@ class alignas(64) AnimationState {
     float fadeFrom_ = 0.0f, fadeTo_ = 0.0f, fadeLength_ = 0.0f;
     double fadeElapsed_ = 0.0;  // double: a fade of exactly N frames ends on the Nth
     Animation& owner_;
+    static constexpr uint32_t kNotPlaying = UINT32_MAX;
+    uint32_t slot_ = kNotPlaying;  // in the animation system's playing states, while it is there
+    uint32_t index_ = 0;           // in the owner's states
     int startSerial_ = 0;
-    uint32_t index_ = 0;  // in the owner's states
     AnimationClip clip_;
     std::vector<MixingTransform> mixing_;
 };
