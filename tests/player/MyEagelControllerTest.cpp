@@ -12,20 +12,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "player/MyEagelController.h"
+#include "support/TestClips.h"
 #include "support/TestWorld.h"
 
 namespace vel::test {
 namespace {
 
 constexpr int kFps = 60;
-
-AnimationClip clip(const std::string& name, float length, WrapMode wrap = WrapMode::Once) {
-    AnimationClip c;
-    c.name = name;
-    c.length = length;
-    c.wrapMode = wrap;
-    return c;
-}
 
 struct Animal : ::testing::Test {
     TestWorld world;

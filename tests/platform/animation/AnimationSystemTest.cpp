@@ -8,21 +8,13 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
+#include "support/TestClips.h"
 #include "support/TestWorld.h"
 
 namespace vel::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-AnimationClip clip(const std::string& name, float length, WrapMode wrap, int layer = 0) {
-    AnimationClip c;
-    c.name = name;
-    c.length = length;
-    c.wrapMode = wrap;
-    c.layer = layer;
-    return c;
-}
 
 // Six clips over two layers: loops, a clip that ends, one that takes the component's wrap mode.
 void addClips(Animation& a) {

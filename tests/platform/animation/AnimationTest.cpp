@@ -4,21 +4,13 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
+#include "support/TestClips.h"
 #include "support/TestWorld.h"
 
 namespace vel::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-AnimationClip clip(const char* name, float length, WrapMode wrap, int layer = 0) {
-    AnimationClip c;
-    c.name = name;
-    c.length = length;
-    c.wrapMode = wrap;
-    c.layer = layer;
-    return c;
-}
 
 struct Clips : ::testing::Test {
     TestWorld world;
