@@ -88,6 +88,9 @@ class Engine {
         return all.empty() ? nullptr : all.front();
     }
     size_t objectCount() const { return objects_.size(); }
+    // Changes whenever an object is given a new parent: what was worked out from an object's
+    // ancestors holds while this stays the same.
+    unsigned long long hierarchyRevision() const { return hierarchyRevision_; }
 
     // ---- scenes (Engine_scenes.cpp) ----
     // Loads a scene by name or build index after the current frame's updates. Returns false (and
@@ -158,6 +161,7 @@ class Engine {
     std::unique_ptr<TemplateLibrary> templates_;
 
     std::vector<std::unique_ptr<Object>> objects_;
+    unsigned long long hierarchyRevision_ = 0;
     mutable std::unordered_map<std::string, std::vector<Object*>> byTag_;  // entries are never erased
     std::vector<Component*> hooks_[kListCount];
     bool hookListsDirty_ = false;

@@ -119,6 +119,11 @@ void Object::setActive(bool active) {
     hierarchyChanged(was);
 }
 
+void Object::reparented(bool wasActive) {
+    ++engine_->hierarchyRevision_;
+    hierarchyChanged(wasActive);
+}
+
 void Object::hierarchyChanged(bool wasActive) {
     if (!inWorld_) return;
     Object* p = parent();

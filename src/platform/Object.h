@@ -106,6 +106,7 @@ class alignas(64) Object {
     friend class SceneBuilder;
     Component* attach(std::unique_ptr<Component> c);
     void hierarchyChanged(bool wasActive);
+    void reparented(bool wasActive);  // hierarchyChanged, after a new parent
     void refreshActive(bool parentActive);
     void collectChanges(bool parentActive, std::vector<std::pair<Object*, bool>>& changes);
     void componentBecameActive(Component& c);

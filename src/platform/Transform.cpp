@@ -91,7 +91,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         localScale_ = ws / ps;
         markDirty();
     }
-    owner_->hierarchyChanged(wasActive);
+    owner_->reparented(wasActive);
 }
 
 glm::vec3 Transform::localEulerAngles() const {

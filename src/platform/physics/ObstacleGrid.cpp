@@ -124,7 +124,7 @@ void ObstacleGrid::remove(int handle) {
 }
 
 void ObstacleGrid::query(const Bounds& area, std::vector<const void*>& out) const {
-    visit(area, [&](const void* owner, const Bounds&) { out.push_back(owner); });
+    visit(area, [&](const void* owner, const Bounds&, int) { out.push_back(owner); });
 }
 
 }  // namespace vel::physics

@@ -42,7 +42,7 @@ class ObstacleGrid {
 
     // The owners of every entry whose bounds overlap `area`, each once, appended to `out`.
     void query(const Bounds& area, std::vector<const void*>& out) const;
-    // The same, handing each to `found(owner, bounds)` in the same order.
+    // The same, handing each to `found(owner, bounds, handle)` in the same order.
     template <class Found>
     void visit(const Bounds& area, Found&& found) const;
 
@@ -89,8 +89,10 @@ void ObstacleGrid::visit(const Bounds& area, Found&& found) const {
         (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
     if (span > static_cast<long long>(buckets_.size())) {
         // An area this big visits every bucket anyway.
-        for (const Entry& e : entries_)
-            if (e.live && overlaps(e.bounds, area)) found(e.owner, e.bounds);
+        for (size_t handle = 0; handle < entries_.size(); ++handle) {
+            const Entry& e = entries_[handle];
+            if (e.live && overlaps(e.bounds, area)) found(e.owner, e.bounds, static_cast<int>(handle));
+        }
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
@@ -100,11 +102,11 @@ void ObstacleGrid::visit(const Bounds& area, Found&& found) const {
                 // first cell it shares with the area.
                 if (s.x != x || s.z != z) continue;
                 if (!(s.firstX || x == r.x0) || !(s.firstZ || z == r.z0)) continue;
-                if (overlaps(s.bounds, area)) found(s.owner, s.bounds);
+                if (overlaps(s.bounds, area)) found(s.owner, s.bounds, s.handle);
             }
     for (int handle : wide_) {
         const Entry& e = entries_[handle];
-        if (overlaps(e.bounds, area)) found(e.owner, e.bounds);
+        if (overlaps(e.bounds, area)) found(e.owner, e.bounds, handle);
     }
 }
 

@@ -328,6 +328,7 @@ void PhysicsWorldImpl::trackObstacle(Proxy& p) {
         p.obstacleHandle = obstacles_.add(&p, b);
     else
         obstacles_.move(p.obstacleHandle, b);
+    noteObstacle(p);
 }
 
 void PhysicsWorldImpl::untrackObstacle(Proxy& p) {
@@ -344,6 +345,7 @@ void PhysicsWorldImpl::placeMoverBounds(Proxy& p) {
     }
     const physics::Bounds tight = moverBounds(*p.object);
     obstacles_.move(p.obstacleHandle, tight);
+    noteObstacle(p);
     const physics::Bounds held = bulletBounds(*p.object);
     if (glm::all(glm::greaterThanEqual(tight.lo, held.lo)) && glm::all(glm::lessThanEqual(tight.hi, held.hi)))
         return;

@@ -22,6 +22,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/ObstacleGrid.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/UprightCapsules.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -147,11 +148,27 @@ struct GroundPatch {
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
 };
 
+// What a mover's moves need to know of an obstacle, kept by the obstacle's grid handle and written
+// whenever the obstacle is placed. In a crowd, movers meet each other on most moves; read from
+// here, a neighbour costs no trips to its Bullet object, proxy, shape and object.
+struct ObstacleNote {
+    btCollisionObject* object = nullptr;
+    const Proxy* proxy = nullptr;
+    const Object* owner = nullptr;        // the proxy's
+    const Object* ownerParent = nullptr;  // the owner's parent while the hierarchy is as in `hierarchy`
+    unsigned long long hierarchy = 0;     // the engine's hierarchy revision when written
+    UprightCapsule capsule;               // when `upright`
+    Proxy::Kind kind = Proxy::Kind::Static;
+    bool trigger = false;
+    bool upright = false;  // an upright capsule with no turn: every mover, answered in closed form
+};
+
 // What a mover's move may run into, gathered once per move: solid obstacles, and the patches of
 // height field nearby, read straight from their grids.
 struct Surroundings {
     std::vector<btCollisionObject*> obstacles;
-    std::vector<Bounds> obstacleBounds;  // of obstacles, index by index, as the grid holds them
+    std::vector<Bounds> obstacleBounds;      // of obstacles, index by index, as the grid holds them
+    std::vector<const ObstacleNote*> notes;  // of obstacles, index by index
     std::vector<GroundPatch> ground;
 };
 
@@ -245,6 +262,10 @@ class PhysicsWorldImpl {
     void trackObstacle(physics::Proxy& p);
     void untrackObstacle(physics::Proxy& p);
     void placeMoverBounds(physics::Proxy& p);
+    // PhysicsWorld_queries.cpp: the obstacle's note, and whether a mover meets the noted obstacle.
+    void noteObstacle(const physics::Proxy& p);
+    bool noteBlocks(const physics::Proxy& self, const Object& moverObject,
+                    const physics::ObstacleNote& n) const;
     physics::Pose partPose(const Rigidbody& body, const Collider& c) const;
     // PhysicsWorld_contacts.cpp
     void reportContacts();
@@ -265,6 +286,7 @@ class PhysicsWorldImpl {
     // Every solid in Bullet's world but the height fields, by the bounds Bullet tests it by: where
     // movers find what they may run into.
     physics::ObstacleGrid obstacles_;
+    std::vector<physics::ObstacleNote> obstacleNotes_;                     // by handle in obstacles_
     std::unordered_map<unsigned long long, Collider*> colliders_;          // in the world, by id
     std::set<std::pair<unsigned long long, unsigned long long>> ignored_;  // collider ids, lower first
     unsigned nextGeneration_ = 1;

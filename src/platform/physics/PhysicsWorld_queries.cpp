@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -245,10 +246,42 @@ void PhysicsWorldImpl::refreshIgnoresOf(Collider& c, const Collider* leaving) {
 
 // ---------------------------------------------------------------- character movers
 
+void PhysicsWorldImpl::noteObstacle(const Proxy& p) {
+    const auto handle = static_cast<size_t>(p.obstacleHandle);
+    if (handle >= obstacleNotes_.size()) obstacleNotes_.resize(handle + 1);
+    physics::ObstacleNote& n = obstacleNotes_[handle];
+    n.object = p.object.get();
+    n.proxy = &p;
+    n.owner = p.owner;
+    n.ownerParent = p.owner ? p.owner->parent() : nullptr;
+    n.hierarchy = engine_.hierarchyRevision();
+    n.kind = p.kind;
+    n.trigger = isTriggerObject(n.object);
+    n.upright = uprightCapsule(n.object, n.capsule);
+}
+
+// blocksMover, answered from the obstacle's note: the mover's own data is at hand, the neighbour's
+// is not.
+bool PhysicsWorldImpl::noteBlocks(const Proxy& self, const Object& moverObject,
+                                  const physics::ObstacleNote& n) const {
+    if (n.proxy == &self || n.trigger || n.owner == &moverObject) return false;
+    // Past the owner's parent the chain is the level's own objects, shared by the whole crowd.
+    const Object* above = n.hierarchy == engine_.hierarchyRevision() ? n.ownerParent
+                          : n.owner                                  ? n.owner->parent()
+                                                                     : nullptr;
+    for (const Object* o = above; o; o = o->parent())
+        if (o == &moverObject) return false;
+    // Pairs are ignored on both objects at once, so a mover that ignores nobody is ignored by nobody.
+    const btCollisionObject* me = self.object.get();
+    return me->getNumObjectsWithoutCollision() == 0 ||
+           (me->checkCollideWith(n.object) && n.object->checkCollideWith(me));
+}
+
 void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3 from, glm::vec3 delta,
                                           Surroundings& near) const {
     near.obstacles.clear();
     near.obstacleBounds.clear();
+    near.notes.clear();
     near.ground.clear();
     Proxy* p = mover.proxy_;
     if (!p) return;
@@ -262,13 +295,14 @@ void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3
     moveLo -= btVector3(reach, reach, reach);
     moveHi += btVector3(reach, reach, reach);
     // The grid holds solids only, and no height fields.
-    const btCollisionObject* self = p->object.get();
+    const Object& me = mover.object();
     obstacles_.visit({physics::toGlm(moveLo), physics::toGlm(moveHi)},
-                     [&](const void* candidate, const physics::Bounds& bounds) {
-                         btCollisionObject* co = static_cast<const Proxy*>(candidate)->object.get();
-                         if (!blocksMover(self, mover.object(), co)) return;
-                         near.obstacles.push_back(co);
+                     [&](const void*, const physics::Bounds& bounds, int handle) {
+                         const physics::ObstacleNote& n = obstacleNotes_[static_cast<size_t>(handle)];
+                         if (!noteBlocks(*p, me, n)) return;
+                         near.obstacles.push_back(n.object);
                          near.obstacleBounds.push_back(bounds);
+                         near.notes.push_back(&n);
                      });
     gatherGround(mover, physics::toGlm(moveLo), physics::toGlm(moveHi), near);
 }
@@ -285,20 +319,19 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
         SweepCallback cb(a, b);
         const physics::UprightCapsule self{from, static_cast<const btCapsuleShape*>(capsule)->getHalfHeight(),
                                            static_cast<const btCapsuleShape*>(capsule)->getRadius()};
-        physics::UprightCapsule other;
         // The capsule's box at both ends of the motion (a mover's capsule never turns).
         const glm::vec3 extent(self.radius, self.half + self.radius, self.radius);
         const physics::Bounds swept{glm::min(from, from + motion) - extent,
                                     glm::max(from, from + motion) + extent};
         for (size_t i = 0; i < near.obstacles.size(); ++i) {
             if (!physics::overlaps(swept, near.obstacleBounds[i])) continue;
-            btCollisionObject* co = near.obstacles[i];
+            const physics::ObstacleNote& n = *near.notes[i];
             // Another mover: answered exactly, without the general convex sweep.
-            if (uprightCapsule(co, other)) {
+            if (n.upright) {
                 float fraction = 0.0f;
                 glm::vec3 normal;
                 // As with any surface, one the capsule is leaving does not stop it.
-                if (physics::sweepCapsules(self, motion, other, fraction, normal) &&
+                if (physics::sweepCapsules(self, motion, n.capsule, fraction, normal) &&
                     glm::dot(normal, motion) < 0.0f && (!result.hit || fraction < result.fraction)) {
                     result.hit = true;
                     result.fraction = fraction;
@@ -307,8 +340,8 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
                 }
                 continue;
             }
-            btCollisionWorld::objectQuerySingle(capsule, fromT, toT, co, co->getCollisionShape(),
-                                                co->getWorldTransform(), cb, 0.0f);
+            btCollisionWorld::objectQuerySingle(capsule, fromT, toT, n.object, n.object->getCollisionShape(),
+                                                n.object->getWorldTransform(), cb, 0.0f);
         }
         if (cb.hasHit() && (!result.hit || cb.m_closestHitFraction < result.fraction)) {
             result.hit = true;
@@ -329,17 +362,16 @@ glm::vec3 PhysicsWorldImpl::moverPushOut(const CharacterMover& mover, glm::vec3 
     btTransform saved = co->getWorldTransform();
     glm::vec3 total(0.0f);
     const auto* capsule = static_cast<const btCapsuleShape*>(p->shape.get());
-    physics::UprightCapsule other;
     for (int pass = 0; pass < 4; ++pass) {
         co->setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(at + total)));
         PushOutCallback cb(co);
         const physics::UprightCapsule self{at + total, capsule->getHalfHeight(), capsule->getRadius()};
-        for (btCollisionObject* obstacle : near.obstacles) {
+        for (const physics::ObstacleNote* n : near.notes) {
             float depth = 0.0f;
             glm::vec3 normal;
-            if (!uprightCapsule(obstacle, other))
-                world_->contactPairTest(co, obstacle, cb);
-            else if (physics::capsulesOverlap(self, other, depth, normal) && depth > cb.deepest)
+            if (!n->upright)
+                world_->contactPairTest(co, n->object, cb);
+            else if (physics::capsulesOverlap(self, n->capsule, depth, normal) && depth > cb.deepest)
                 cb.deepest = depth, cb.push = physics::toBt(normal * depth);
         }
         glm::vec3 push = physics::toGlm(cb.push);
@@ -353,10 +385,8 @@ glm::vec3 PhysicsWorldImpl::moverPushOut(const CharacterMover& mover, glm::vec3 
 }
 
 bool PhysicsWorldImpl::obstaclesStayPut(const Surroundings& near) const {
-    for (const btCollisionObject* co : near.obstacles) {
-        const Proxy* p = proxyOf(co);
-        if (!p || (p->kind != Proxy::Kind::Static && p->kind != Proxy::Kind::Mover)) return false;
-    }
+    for (const physics::ObstacleNote* n : near.notes)
+        if (n->kind != Proxy::Kind::Static && n->kind != Proxy::Kind::Mover) return false;
     return true;
 }
 

@@ -180,6 +180,29 @@ TEST_F(Mover, OtherMoversBlockIt) {
     EXPECT_EQ(feet(still).z, 3.0f);
 }
 
+// What stands in a walker's way and when it does not, one lane each: a crate in front stops it;
+// a crate it has just picked up (made a child of the walker, no frame run since) goes along with
+// it; another walker it ignores lets it through, both ways.
+TEST_F(Mover, WhatItCarriesOrIgnoresDoesNotBlockIt) {
+    makeFloor();
+    CharacterMover& blocked = makeWalker({-8, kSkin, 0});
+    makeBox(*world, "Crate", {-8, 1, 1.5f}, {1, 2, 0.4f});
+    CharacterMover& carrier = makeWalker({0, kSkin, 0});
+    Object* carried = makeBox(*world, "Crate", {0, 1, 1.5f}, {1, 2, 0.4f});
+    CharacterMover& ignoring = makeWalker({8, kSkin, 0});
+    CharacterMover& ignored = makeWalker({8, kSkin, 3});
+    world->runFrames(2);
+    carried->transform().setParent(&carrier.transform());
+    PhysicsWorld::of(*world).ignoreCollision(ignoring, ignored);
+
+    for (CharacterMover* m : {&blocked, &carrier, &ignoring}) m->move({0, 0, 2.0f});
+    EXPECT_NEAR(feet(blocked).z, 1.5f - 0.2f - blocked.radius - kSkin, 0.02f);
+    EXPECT_NEAR(feet(carrier).z, 2.0f, 1e-4f);
+    EXPECT_NEAR(feet(ignoring).z, 2.0f, 1e-4f);
+    ignored.move({0, 0, -5.0f});
+    EXPECT_NEAR(feet(ignored).z, -2.0f, 1e-4f);
+}
+
 // Between steps, rays and overlaps see a mover exactly where its moves left it, whether it went a
 // hair's breadth or a stride since Bullet last heard of it.
 TEST_F(Mover, QueriesSeeAMoverWhereItsLastMoveLeftIt) {
