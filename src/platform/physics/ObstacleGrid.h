@@ -30,7 +30,9 @@ inline bool overlaps(const Bounds& a, const Bounds& b) {
 
 class ObstacleGrid {
   public:
-    explicit ObstacleGrid(float cellSize = 2.0f, int bucketBits = 14);
+    // A mover's move asks about a box some 3 units across: 4-unit cells answer it from one to four
+    // buckets (2-unit cells took four to nine, each a trip to memory in a crowd).
+    explicit ObstacleGrid(float cellSize = 4.0f, int bucketBits = 14);
 
     // Adds an entry and returns its handle, valid until removed.
     int add(const void* owner, const Bounds& bounds);
