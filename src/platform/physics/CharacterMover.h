@@ -47,9 +47,14 @@ class CharacterMover : public Collider {
     ColliderShape shape() const override;
 
   private:
+    friend class PhysicsWorldImpl;
     glm::vec3 slide(glm::vec3 from, glm::vec3 motion, bool walking, CollisionFlags& flags,
                     const physics::Surroundings& near);
 
+    // The capsule as the physics world built it (scale applied), for every sweep of a move: kept
+    // here, beside the move's own state, rather than read from the Bullet shape on each move.
+    float builtHalf_ = 0.0f;
+    float builtRadius_ = 0.0f;
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};
     float walkableY_ = 0.0f;  // its centre's height when it last stood on walkable ground

@@ -293,17 +293,22 @@ physics::Bounds bulletBounds(const btCollisionObject& co) {
     return {physics::toGlm(bp->m_aabbMin), physics::toGlm(bp->m_aabbMax)};
 }
 
-// A mover's bounds as Bullet would compute them: its capsule's box grown by the contact threshold.
+// The bounds of an upright capsule that never turns, as Bullet would compute them: its extent about
+// its centre, grown by the contact threshold.
+physics::Bounds uprightBounds(glm::vec3 centre, float half, float radius) {
+    const float r = radius + gContactBreakingThreshold;
+    const glm::vec3 extent(r, half + r, r);
+    return {centre - extent, centre + extent};
+}
+
+// A mover's bounds as Bullet would compute them.
 physics::Bounds moverBounds(const btCollisionObject& co) {
     const btCollisionShape* shape = co.getCollisionShape();
     if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
         static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
-        // Upright and never turned: the box is the capsule's extent about its centre.
         const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        const float r = capsule->getRadius() + gContactBreakingThreshold;
-        const glm::vec3 extent(r, capsule->getHalfHeight() + r, r);
-        const glm::vec3 centre = physics::toGlm(co.getWorldTransform().getOrigin());
-        return {centre - extent, centre + extent};
+        return uprightBounds(physics::toGlm(co.getWorldTransform().getOrigin()), capsule->getHalfHeight(),
+                             capsule->getRadius());
     }
     btVector3 lo, hi;
     shape->getAabb(co.getWorldTransform(), lo, hi);
@@ -343,7 +348,10 @@ void PhysicsWorldImpl::placeMoverBounds(Proxy& p) {
         trackObstacle(p);
         return;
     }
-    const physics::Bounds tight = moverBounds(*p.object);
+    // The capsule's size from the mover, beside the move that placed it, not from the Bullet shape.
+    const auto& mover = static_cast<const CharacterMover&>(*p.collider);
+    const physics::Bounds tight = uprightBounds(physics::toGlm(p.object->getWorldTransform().getOrigin()),
+                                                mover.builtHalf_, mover.builtRadius_);
     obstacles_.move(p.obstacleHandle, tight);
     noteObstacle(p);
     const physics::Bounds held = bulletBounds(*p.object);
@@ -359,6 +367,12 @@ void PhysicsWorldImpl::buildOwnShape(Proxy& p, Collider& c) {
     p.center = c.center;
     p.shape = physics::buildShape(p.shapeDesc, p.pose.scale, p.heights, p.offset);
     p.object->setCollisionShape(p.shape.get());
+    if (p.kind == Proxy::Kind::Mover) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(p.shape.get());
+        auto& mover = static_cast<CharacterMover&>(c);
+        mover.builtHalf_ = capsule->getHalfHeight();
+        mover.builtRadius_ = capsule->getRadius();
+    }
 }
 
 // Terrains and movers stay upright whatever their object's rotation.

@@ -257,7 +257,15 @@ void PhysicsWorldImpl::noteObstacle(const Proxy& p) {
     n.hierarchy = engine_.hierarchyRevision();
     n.kind = p.kind;
     n.trigger = isTriggerObject(n.object);
-    n.upright = uprightCapsule(n.object, n.capsule);
+    if (p.kind == Proxy::Kind::Mover) {
+        // A mover's capsule is upright and never turns.
+        const auto& mover = static_cast<const CharacterMover&>(*p.collider);
+        n.upright = true;
+        n.capsule = {physics::toGlm(n.object->getWorldTransform().getOrigin()), mover.builtHalf_,
+                     mover.builtRadius_};
+    } else {
+        n.upright = uprightCapsule(n.object, n.capsule);
+    }
 }
 
 // blocksMover, answered from the obstacle's note: the mover's own data is at hand, the neighbour's
@@ -285,8 +293,9 @@ void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3
     near.ground.clear();
     Proxy* p = mover.proxy_;
     if (!p) return;
-    btVector3 lo, hi;
-    p->shape->getAabb(btTransform(btQuaternion::getIdentity(), physics::toBt(from)), lo, hi);
+    // The capsule's box (it never turns), as Bullet's shape would give it.
+    const btVector3 extent(mover.builtRadius_, mover.builtHalf_ + mover.builtRadius_, mover.builtRadius_);
+    const btVector3 lo = physics::toBt(from) - extent, hi = physics::toBt(from) + extent;
     // Room for the step lift, the skin and a push out of what it overlaps.
     btScalar reach = std::max(mover.stepOffset, 0.0f) + std::max(mover.skinWidth, 0.0f) + 0.5f;
     btVector3 d = physics::toBt(delta);
@@ -317,8 +326,7 @@ PhysicsWorldImpl::Sweep PhysicsWorldImpl::sweepMover(const CharacterMover& mover
     btTransform fromT(btQuaternion::getIdentity(), a), toT(btQuaternion::getIdentity(), b);
     if (!near.obstacles.empty()) {
         SweepCallback cb(a, b);
-        const physics::UprightCapsule self{from, static_cast<const btCapsuleShape*>(capsule)->getHalfHeight(),
-                                           static_cast<const btCapsuleShape*>(capsule)->getRadius()};
+        const physics::UprightCapsule self{from, mover.builtHalf_, mover.builtRadius_};
         // The capsule's box at both ends of the motion (a mover's capsule never turns).
         const glm::vec3 extent(self.radius, self.half + self.radius, self.radius);
         const physics::Bounds swept{glm::min(from, from + motion) - extent,
@@ -361,11 +369,10 @@ glm::vec3 PhysicsWorldImpl::moverPushOut(const CharacterMover& mover, glm::vec3 
     btCollisionObject* co = p->object.get();
     btTransform saved = co->getWorldTransform();
     glm::vec3 total(0.0f);
-    const auto* capsule = static_cast<const btCapsuleShape*>(p->shape.get());
     for (int pass = 0; pass < 4; ++pass) {
         co->setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(at + total)));
         PushOutCallback cb(co);
-        const physics::UprightCapsule self{at + total, capsule->getHalfHeight(), capsule->getRadius()};
+        const physics::UprightCapsule self{at + total, mover.builtHalf_, mover.builtRadius_};
         for (const physics::ObstacleNote* n : near.notes) {
             float depth = 0.0f;
             glm::vec3 normal;

@@ -161,10 +161,9 @@ void forGround(const physics::Surroundings& near, glm::vec3 lo, glm::vec3 hi, Vi
 }
 
 // The mover's lower cap: centre (relative to the capsule's centre) and radius.
-void lowerCap(const Proxy& mover, glm::vec3& offset, float& radius) {
-    auto* capsule = static_cast<const btCapsuleShape*>(mover.shape.get());
-    radius = capsule->getRadius();
-    offset = glm::vec3(0.0f, -capsule->getHalfHeight(), 0.0f);
+void lowerCap(float half, float capsuleRadius, glm::vec3& offset, float& radius) {
+    radius = capsuleRadius;
+    offset = glm::vec3(0.0f, -half, 0.0f);
 }
 
 }  // namespace
@@ -187,7 +186,7 @@ void PhysicsWorldImpl::sweepGround(const CharacterMover& mover, glm::vec3 from, 
     if (near.ground.empty()) return;
     glm::vec3 offset;
     float r;
-    lowerCap(*mover.proxy_, offset, r);
+    lowerCap(mover.builtHalf_, mover.builtRadius_, offset, r);
     glm::vec3 p = from + offset;
     glm::vec3 lo = glm::min(p, p + motion) - glm::vec3(r), hi = glm::max(p, p + motion) + glm::vec3(r);
     forGround(near, lo, hi, [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
@@ -242,7 +241,7 @@ float PhysicsWorldImpl::groundPenetration(const CharacterMover& mover, glm::vec3
                                           glm::vec3& push) const {
     glm::vec3 offset;
     float r;
-    lowerCap(*mover.proxy_, offset, r);
+    lowerCap(mover.builtHalf_, mover.builtRadius_, offset, r);
     glm::vec3 p = at + offset;
     float deepest = 0.0f;
     // Only triangles within the cap's reach can hold it.
