@@ -55,6 +55,7 @@ class CharacterMover : public Collider {
     // here, beside the move's own state, rather than read from the Bullet shape on each move.
     float builtHalf_ = 0.0f;
     float builtRadius_ = 0.0f;
+    bool ignoresSomeone_ = false;  // some collision with it is ignored (PhysicsWorld::ignoreCollision)
     CollisionFlags flags_ = CollisionFlags::None;
     glm::vec3 velocity_{0.0f};
     float walkableY_ = 0.0f;  // its centre's height when it last stood on walkable ground

@@ -243,7 +243,9 @@ void PhysicsWorldImpl::deleteProxy(Proxy& p) {
         auto* other = const_cast<btCollisionObject*>(co->getObjectWithoutCollision(0));
         other->setIgnoreCollisionCheck(co, false);
         co->setIgnoreCollisionCheck(other, false);
+        noteIgnores(*other);
     }
+    noteIgnores(*co);
     size_t slot = p.slot;
     if (slot + 1 != proxies_.size()) {
         std::swap(proxies_[slot], proxies_.back());

@@ -264,8 +264,9 @@ class PhysicsWorldImpl {
     void placeMoverBounds(physics::Proxy& p);
     // PhysicsWorld_queries.cpp: the obstacle's note, and whether a mover meets the noted obstacle.
     void noteObstacle(const physics::Proxy& p);
-    bool noteBlocks(const physics::Proxy& self, const Object& moverObject,
-                    const physics::ObstacleNote& n) const;
+    bool noteBlocks(const CharacterMover& mover, const physics::ObstacleNote& n) const;
+    // Tells a mover carried by `co` whether it now ignores anyone.
+    static void noteIgnores(const btCollisionObject& co);
     physics::Pose partPose(const Rigidbody& body, const Collider& c) const;
     // PhysicsWorld_contacts.cpp
     void reportContacts();

@@ -78,16 +78,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
-// Obstacles of a mover: solid, not on the mover's own object or below it, not ignored.
-bool blocksMover(const btCollisionObject* self, const Object& moverObject, const btCollisionObject* co) {
-    if (co == self || isTriggerObject(co)) return false;
-    Proxy* p = proxyOf(co);
-    if (!p) return false;
-    for (const Object* o = p->owner; o; o = o->parent())
-        if (o == &moverObject) return false;
-    return self->checkCollideWith(co) && co->checkCollideWith(self);
-}
-
 // The upright capsule of a collision object, when it is one (every mover's shape).
 bool uprightCapsule(const btCollisionObject* co, physics::UprightCapsule& out) {
     const btCollisionShape* shape = co->getCollisionShape();
@@ -221,6 +211,8 @@ void PhysicsWorldImpl::refreshIgnore(Collider& a, Collider& b, const Collider* l
     if (want == !oa->checkCollideWith(ob)) return;
     oa->setIgnoreCollisionCheck(ob, want);
     ob->setIgnoreCollisionCheck(oa, want);
+    noteIgnores(*oa);
+    noteIgnores(*ob);
     if (!want) return;
     // Forget what the two already touch, so nothing of it is solved or reported any more.
     btBroadphaseProxy* ha = oa->getBroadphaseHandle();
@@ -268,10 +260,17 @@ void PhysicsWorldImpl::noteObstacle(const Proxy& p) {
     }
 }
 
-// blocksMover, answered from the obstacle's note: the mover's own data is at hand, the neighbour's
-// is not.
-bool PhysicsWorldImpl::noteBlocks(const Proxy& self, const Object& moverObject,
-                                  const physics::ObstacleNote& n) const {
+void PhysicsWorldImpl::noteIgnores(const btCollisionObject& co) {
+    const Proxy* p = proxyOf(&co);
+    if (p && p->kind == Proxy::Kind::Mover && p->collider)
+        static_cast<CharacterMover*>(p->collider)->ignoresSomeone_ = co.getNumObjectsWithoutCollision() > 0;
+}
+
+// Whether the noted obstacle stands in the mover's way: solid, not on the mover's own object or
+// below it, not ignored. The mover's own data is at hand, the neighbour's is in its note.
+bool PhysicsWorldImpl::noteBlocks(const CharacterMover& mover, const physics::ObstacleNote& n) const {
+    const Proxy& self = *mover.proxy_;
+    const Object& moverObject = mover.object();
     if (n.proxy == &self || n.trigger || n.owner == &moverObject) return false;
     // Past the owner's parent the chain is the level's own objects, shared by the whole crowd.
     const Object* above = n.hierarchy == engine_.hierarchyRevision() ? n.ownerParent
@@ -280,9 +279,9 @@ bool PhysicsWorldImpl::noteBlocks(const Proxy& self, const Object& moverObject,
     for (const Object* o = above; o; o = o->parent())
         if (o == &moverObject) return false;
     // Pairs are ignored on both objects at once, so a mover that ignores nobody is ignored by nobody.
+    if (!mover.ignoresSomeone_) return true;
     const btCollisionObject* me = self.object.get();
-    return me->getNumObjectsWithoutCollision() == 0 ||
-           (me->checkCollideWith(n.object) && n.object->checkCollideWith(me));
+    return me->checkCollideWith(n.object) && n.object->checkCollideWith(me);
 }
 
 void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3 from, glm::vec3 delta,
@@ -304,11 +303,10 @@ void PhysicsWorldImpl::gatherSurroundings(const CharacterMover& mover, glm::vec3
     moveLo -= btVector3(reach, reach, reach);
     moveHi += btVector3(reach, reach, reach);
     // The grid holds solids only, and no height fields.
-    const Object& me = mover.object();
     obstacles_.visit({physics::toGlm(moveLo), physics::toGlm(moveHi)},
                      [&](const void*, const physics::Bounds& bounds, int handle) {
                          const physics::ObstacleNote& n = obstacleNotes_[static_cast<size_t>(handle)];
-                         if (!noteBlocks(*p, me, n)) return;
+                         if (!noteBlocks(mover, n)) return;
                          near.obstacles.push_back(n.object);
                          near.obstacleBounds.push_back(bounds);
                          near.notes.push_back(&n);
@@ -398,7 +396,13 @@ bool PhysicsWorldImpl::obstaclesStayPut(const Surroundings& near) const {
 }
 
 bool PhysicsWorldImpl::moverMeets(const CharacterMover& mover, const Proxy& obstacle) const {
-    return mover.proxy_ && blocksMover(mover.proxy_->object.get(), mover.object(), obstacle.object.get());
+    const Proxy* self = mover.proxy_;
+    if (!self || &obstacle == self || isTriggerObject(obstacle.object.get())) return false;
+    for (const Object* o = obstacle.owner; o; o = o->parent())
+        if (o == &mover.object()) return false;
+    if (!mover.ignoresSomeone_) return true;
+    return self->object->checkCollideWith(obstacle.object.get()) &&
+           obstacle.object->checkCollideWith(self->object.get());
 }
 
 void PhysicsWorldImpl::placeMover(CharacterMover& mover) {
