@@ -19,10 +19,6 @@ const std::array<std::string, 2> kTargetTags = {"Player", "Ally"};
 // physics step); generous, since a wrong skip would hide a target for a frame.
 constexpr float kSlack = 2.0f;
 
-bool isTarget(const Object& o) {
-    return o.compareTag(kTargetTags[0]) || o.compareTag(kTargetTags[1]);
-}
-
 // How far from its object's position a collider can reach; infinite for ground.
 float reachOf(const Collider& c) {
     const ColliderShape s = c.shape();
@@ -77,11 +73,24 @@ bool TargetSearch::anyoneAbout(Engine& engine) {
 Object* TargetSearch::findClosest(Engine& engine, glm::vec3 center, float radius) {
     lookUpLists(engine);
     if (!mayTouch(center, radius)) return nullptr;
+    // Only a target's own colliders can make it found: those are tested alone, in the order the
+    // overlap query would list them, rather than the whole herd around the monster.
+    const PhysicsWorld& physics = PhysicsWorld::of(engine);
+    touching_.clear();
+    for (const std::vector<Object*>* tagged : tagged_)
+        for (Object* o : *tagged) {
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& component : o->components())
+                if (Collider* c = Object::as<Collider>(component.get());
+                    c && !Object::isGone(c) && c->inWorld() && physics.touchesSphere(*c, center, radius))
+                    touching_.push_back(c);
+        }
+    std::sort(touching_.begin(), touching_.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+    touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
     Object* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (Collider* c : PhysicsWorld::of(engine).overlapSphere(center, radius)) {
+    for (Collider* c : touching_) {
         Object& o = c->object();
-        if (!isTarget(o)) continue;
         const float d = glm::distance(o.transform().position(), center);
         if (d < bestDistance) {
             best = &o;

@@ -11,6 +11,7 @@
 
 namespace vel {
 
+class Collider;
 class Engine;
 class Object;
 
@@ -29,6 +30,7 @@ class TargetSearch {
 
     // The engine's lists of "Player" and "Ally" objects, once looked up (a monster stays in its engine).
     const std::vector<Object*>* tagged_[2] = {nullptr, nullptr};
+    std::vector<Collider*> touching_;  // a search's targets' colliders in the sphere, kept between searches
 };
 
 }  // namespace creature

@@ -161,6 +161,11 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 center, float radiu
     return impl_->overlapSphere(center, radius, triggers);
 }
 
+bool PhysicsWorld::touchesSphere(const Collider& collider, glm::vec3 center, float radius,
+                                 QueryTriggers triggers) const {
+    return impl_->touchesSphere(collider, center, radius, triggers);
+}
+
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     impl_->ignoreCollision(a, b, ignore);
 }

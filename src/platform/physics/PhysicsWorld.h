@@ -45,6 +45,10 @@ class PhysicsWorld : public EngineSystem {
     // Every collider touching the sphere, each once, in creation order.
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius,
                                          QueryTriggers triggers = QueryTriggers::Collide) const;
+    // Whether overlapSphere would list `collider`: the question about a few known colliders,
+    // answered without testing everything else in the sphere (in a herd, dozens of bodies).
+    bool touchesSphere(const Collider& collider, glm::vec3 center, float radius,
+                       QueryTriggers triggers = QueryTriggers::Collide) const;
     // Stops (or restarts) contacts between the two colliders, until either is destroyed. Where a
     // collider is one of several solids of one body, the whole body ignores the other collider.
     // Queries are not affected.

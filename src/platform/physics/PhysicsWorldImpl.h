@@ -203,6 +203,8 @@ class PhysicsWorldImpl {
     bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                  QueryTriggers triggers) const;
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, QueryTriggers triggers) const;
+    bool touchesSphere(const Collider& collider, glm::vec3 center, float radius,
+                       QueryTriggers triggers) const;
     void ignoreCollision(Collider& a, Collider& b, bool ignore);
     bool collisionIgnored(const Collider& a, const Collider& b) const;
 

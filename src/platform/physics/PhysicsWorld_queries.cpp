@@ -168,6 +168,29 @@ std::vector<Collider*> PhysicsWorldImpl::overlapSphere(glm::vec3 center, float r
     return std::move(found);
 }
 
+// overlapSphere's tests, made against the one Bullet object carrying the collider.
+bool PhysicsWorldImpl::touchesSphere(const Collider& collider, glm::vec3 center, float radius,
+                                     QueryTriggers triggers) const {
+    const Proxy* p = collider.world_ == this ? collider.proxy_ : nullptr;
+    if (!p || !p->inBulletWorld) return false;
+    const bool withTriggers = triggers == QueryTriggers::Collide;
+    if (p->kind == Proxy::Kind::Static && p->shapeDesc.type == ColliderShape::Type::Terrain)
+        return (withTriggers || !p->trigger) && terrainTouchesSphere(*p, center, radius);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), physics::toBt(center)));
+    OverlapCallback cb(&probe, withTriggers);
+    btBroadphaseProxy* handle = p->object->getBroadphaseHandle();
+    if (!handle || !cb.needsCollision(handle)) return false;
+    // The broadphase's box test that overlapSphere's candidates pass.
+    btVector3 lo, hi;
+    sphere.getAabb(probe.getWorldTransform(), lo, hi);
+    if (!TestAabbAgainstAabb2(lo, hi, handle->m_aabbMin, handle->m_aabbMax)) return false;
+    world_->contactPairTest(&probe, p->object.get(), cb);
+    return std::find(cb.found.begin(), cb.found.end(), &collider) != cb.found.end();
+}
+
 // ---------------------------------------------------------------- ignored pairs
 
 namespace {

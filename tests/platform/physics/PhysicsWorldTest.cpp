@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestKit.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/TerrainCollider.h"
 #include "support/TestWorld.h"
 
 namespace vel::test {
@@ -250,6 +252,52 @@ TEST_F(Physics, OverlapSphereListsCollidersOnceInCreationOrderUpToTheRadius) {
     EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 5.0f, QueryTriggers::Ignore)),
               (Log{"Edge", "Centre"}));
     EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 5.2f)), (Log{"Outside", "Edge", "Trigger", "Centre"}));
+}
+
+// Asked of one collider, the sphere test agrees with the overlap list, over a field of spheres
+// swept across boxes, a ball body, a trigger, a walker, a two-part body and the ground.
+TEST_F(Physics, TouchesSphereAgreesWithTheOverlapList) {
+    makeBox(*world, "Box", {0, 0, 0}, {1, 1, 1});
+    makeBox(*world, "Slab", {3, 0, 0}, {2, 0.2f, 1});
+    makeBall(*world, "Ball", {-3, 0, 0}, 0.5f, true);
+    makeBox(*world, "Trigger", {0, 0, 3}, {1, 1, 1}, true);
+    Object* walker = world->createObject("Walker");
+    walker->setActive(false);
+    walker->transform().setPosition({0, 0, -3});
+    walker->addComponent<CharacterMover>()->center = {0, 1, 0};
+    walker->setActive(true);
+    Object* pair = makeBall(*world, "Pair", {3, 0, 3}, 0.4f, true);
+    Object* part = world->createObject("PairPart");
+    part->transform().setParent(&pair->transform());
+    part->transform().setLocalPosition({1, 0, 0});
+    part->addComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    Object* ground = world->createObject("Ground");
+    ground->setActive(false);
+    ground->transform().setPosition({-6, -1.5f, -6});
+    auto* terrain = ground->addComponent<TerrainCollider>();
+    terrain->size = {12, 1, 12};
+    terrain->resolution = 9;
+    ground->setActive(true);
+    world->runFrames(2);
+
+    std::vector<Collider*> all;
+    for (Collider* c : world->findComponents<Collider>()) all.push_back(c);
+    ASSERT_EQ(all.size(), 8u);
+    int touches = 0;
+    for (float x = -5; x <= 5; x += 0.5f)
+        for (float z = -5; z <= 5; z += 0.5f)
+            for (float radius : {0.3f, 1.2f})
+                for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+                    const glm::vec3 centre(x, 0.25f * x - 0.5f, z);
+                    const std::vector<Collider*> listed = physics().overlapSphere(centre, radius, triggers);
+                    for (Collider* c : all) {
+                        const bool inList = std::find(listed.begin(), listed.end(), c) != listed.end();
+                        ASSERT_EQ(physics().touchesSphere(*c, centre, radius, triggers), inList)
+                            << c->object().name() << " at " << x << ", " << z << " r " << radius;
+                        touches += inList;
+                    }
+                }
+    EXPECT_GT(touches, 500);
 }
 
 // ---------------------------------------------------------------- scene data
