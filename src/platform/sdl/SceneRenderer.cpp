@@ -520,7 +520,9 @@ struct SceneRenderer::Impl {
     void drawShadows(const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye) {
         if (shadowCount) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Blobs are black: the ground under one is only scaled down, nothing is added to it
+            // (and the picture's alpha is left as it was).
+            glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
