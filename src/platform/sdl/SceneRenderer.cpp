@@ -226,10 +226,12 @@ struct InstancedMesh {
         vertices.uploadIndices(shared.indices);
         glGenBuffers(1, &instances);
     }
-    void draw() const {
-        if (!copies || !vertices.indexCount) return;
+    // The triangles drawn.
+    size_t draw() const {
+        if (!copies || !vertices.indexCount) return 0;
         glBindVertexArray(vertices.vao);
         glDrawElementsInstanced(GL_TRIANGLES, vertices.indexCount, GL_UNSIGNED_INT, nullptr, copies);
+        return static_cast<size_t>(vertices.indexCount / 3) * static_cast<size_t>(copies);
     }
     void destroy() {
         vertices.destroy();
@@ -454,6 +456,21 @@ struct SceneRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // Hands what is drawn so far to the rasteriser without waiting for it. A software renderer
+    // then fills those pixels on its own threads while this one sets up the next triangles, rather
+    // than all of them at the end of the frame; for a GPU it is an early submit. The ground goes in
+    // one piece after the creatures: handed over in parts, it cost more to set up than it saved.
+    static constexpr size_t kRasteriseEvery = 6000;  // triangles; a crowd is handed over in parts
+    size_t unsubmitted = 0;
+    void submitted(size_t triangles) {
+        unsubmitted += triangles;
+        if (unsubmitted >= kRasteriseEvery) startRasterising();
+    }
+    void startRasterising() {
+        if (unsubmitted) glFlush();
+        unsubmitted = 0;
+    }
+
     void drawWorld(const WorldLook& look, const glm::mat4& viewProjection, glm::vec3 eye, float viewHeight) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -463,7 +480,8 @@ struct SceneRenderer::Impl {
         const ViewVolume volume = ViewVolume::of(viewProjection);
         // Creatures and scenery first: they hide ground, and ground drawn after them is cheaper.
         light(meshProgram, look, viewProjection, eye);
-        for (const auto& [mesh, m] : meshes) m.draw();
+        for (const auto& [mesh, m] : meshes) submitted(m.draw());
+        startRasterising();
         if (!drawing.creatures.empty()) {
             // The creatures this view can see, detail by detail and shape by shape.
             instances.clear();
@@ -498,8 +516,12 @@ struct SceneRenderer::Impl {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             glFrontFace(kFrontFace);
-            for (const BodyRun& r : runs) r.body->draw(bodyInstances, r.first, r.count);
+            for (const BodyRun& r : runs) {
+                r.body->draw(bodyInstances, r.first, r.count);
+                submitted(static_cast<size_t>(r.body->indexCount / 3) * static_cast<size_t>(r.count));
+            }
             glDisable(GL_CULL_FACE);
+            startRasterising();
         }
         light(lit, look, viewProjection, eye);
         // The ground nearest first, so what lies behind a hill fails the depth test early.
