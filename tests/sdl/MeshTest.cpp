@@ -157,8 +157,8 @@ TEST(Meshes, ACreaturesDetailFollowsItsSizeOnScreen) {
     };
     // On screen it is 1247 / distance pixels tall.
     const Case cases[] = {{3.0f, creatures::Detail::Near},     {12.0f, creatures::Detail::Near},
-                          {13.0f, creatures::Detail::Far},     {34.0f, creatures::Detail::Far},
-                          {35.0f, creatures::Detail::Distant}, {300.0f, creatures::Detail::Distant}};
+                          {13.0f, creatures::Detail::Far},     {25.0f, creatures::Detail::Far},
+                          {27.0f, creatures::Detail::Distant}, {300.0f, creatures::Detail::Distant}};
     for (const Case& c : cases)
         EXPECT_EQ(creatures::detailInView(projection * view, glm::vec4(c.distance, 0, 0, 1), 720.0f),
                   c.detail)

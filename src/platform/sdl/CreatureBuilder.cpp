@@ -443,7 +443,9 @@ Detail detailInView(const glm::mat4& viewProjection, glm::vec4 bounds, float vie
         glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     const float w = (viewProjection * glm::vec4(glm::vec3(bounds), 1.0f)).w;
     const float tall = bounds.w * scale * viewportHeight / std::max(w, 0.01f);
-    return tall >= 100.0f ? Detail::Near : tall >= 36.0f ? Detail::Far : Detail::Distant;
+    // Below 48 pixels a crowd's ears, horns and spikes are a pixel or two; their triangles cost
+    // more than they show.
+    return tall >= 100.0f ? Detail::Near : tall >= 48.0f ? Detail::Far : Detail::Distant;
 }
 
 void parts(const CreatureShape& shape, std::vector<CreaturePart>& out, Detail detail) {
