@@ -228,6 +228,12 @@ EnabledSet& Engine::enabledSet(std::type_index type, EnabledSet::Matches matches
 
 void Engine::registerHooks(Component& c) {
     for (EnabledSet* set : enabledSetList_) set->add(c);
+    // One not started yet joins the frame loop at its first activation.
+    if (c.started_) joinHookLists(c);
+}
+
+// The hook lists hold started components only, so the frame loop walks them without a check.
+void Engine::joinHookLists(Component& c) {
     unsigned hooks = c.typeInfo().hooks;
     static constexpr unsigned kBits[kListCount] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate, kHookGui};
     for (int l = 0; l < kListCount; ++l) {
@@ -281,34 +287,39 @@ void Engine::flushStarts() {
         }
         c->pendingStart_ = false;
         c->started_ = true;
+        joinHookLists(*c);
         c->onStart();
     }
     pendingStarts_.clear();
 }
 
-void Engine::runHookList(HookList list) {
-    auto& hooks = hooks_[list];
-    // Components enabled during this pass wait for their first activation (next frame).
+namespace {
+// Components enabled during the walk joined past `count` and wait for the next one.
+template <class Call>
+void walkHooks(const std::vector<Component*>& hooks, Call call) {
     const size_t count = hooks.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = hooks[i];
-        if (!c || !c->started_) continue;
-        switch (list) {
-            case kUpdateList:
-                c->onUpdate();
-                break;
-            case kLateList:
-                c->onLateUpdate();
-                break;
-            case kFixedList:
-                c->onFixedUpdate();
-                break;
-            case kGuiList:
-                c->onGui();
-                break;
-            default:
-                break;
-        }
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = hooks[i]) call(*c);
+}
+}  // namespace
+
+void Engine::runHookList(HookList list) {
+    const auto& hooks = hooks_[list];
+    switch (list) {
+        case kUpdateList:
+            walkHooks(hooks, [](Component& c) { c.onUpdate(); });
+            break;
+        case kLateList:
+            walkHooks(hooks, [](Component& c) { c.onLateUpdate(); });
+            break;
+        case kFixedList:
+            walkHooks(hooks, [](Component& c) { c.onFixedUpdate(); });
+            break;
+        case kGuiList:
+            walkHooks(hooks, [](Component& c) { c.onGui(); });
+            break;
+        default:
+            break;
     }
 }
 

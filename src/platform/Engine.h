@@ -136,6 +136,7 @@ class Engine {
     Object* spawn(const Template& t,
                   const std::function<void(Object&)>& place);  // places freshly built objects in the world
     void registerHooks(Component& c);
+    void joinHookLists(Component& c);
     void unregisterHooks(Component& c);
     void queueStart(Component& c);
     void flushStarts();

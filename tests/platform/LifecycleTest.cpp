@@ -151,6 +151,62 @@ TEST_F(Lifecycle, DisablingAComponentStopsItsFrameStepsAndItsStartWaits) {
     EXPECT_EQ(Recorder::calls, (Calls{"r:enable", "r:start", "r:update", "r:late", "r:gui"}));
 }
 
+// Switches another component on or off from its own frame step, once.
+class Switcher : public Component {
+    VEL_COMPONENT(Switcher)
+  public:
+    Component* target = nullptr;
+    bool on = true;
+    void onUpdate() override {
+        if (!target) return;
+        target->setEnabled(on);
+        target = nullptr;
+    }
+};
+VEL_REFLECT(Switcher) {}
+
+// Turns itself off as it starts.
+class ShyStarter : public Recorder {
+    VEL_COMPONENT(ShyStarter)
+  public:
+    void onStart() override {
+        Recorder::onStart();
+        setEnabled(false);
+    }
+};
+VEL_REFLECT(ShyStarter) {
+    r.base<Recorder>();
+}
+
+// Switched on in the middle of the frame step, a new component waits for its start in the next
+// frame; one that had started before takes the frame's passes still to come. One that turns itself
+// off as it starts never steps.
+TEST_F(Lifecycle, AComponentSwitchedOnDuringTheFrameStepStepsFromTheNextFrame) {
+    engine.time().fixedDeltaTime = 1.0f;  // no physics steps
+    auto* fresh = engine.createObject("fresh")->addComponent<Recorder>();
+    fresh->label = "fresh";
+    fresh->setEnabled(false);
+    auto* old = engine.createObject("old")->addComponent<Recorder>();
+    old->label = "old";
+    old->recordFrameHooks = false;
+    auto* shy = engine.createObject("shy")->addComponent<ShyStarter>();
+    shy->label = "shy";
+    engine.runFrame();  // old and shy start
+    old->setEnabled(false);
+    old->recordFrameHooks = true;
+    Object* switches = engine.createObject("switches");
+    switches->addComponent<Switcher>()->target = fresh;
+    switches->addComponent<Switcher>()->target = old;
+    Recorder::calls.clear();
+
+    engine.runFrame();  // the switchers start and switch
+    EXPECT_EQ(Recorder::calls, (Calls{"fresh:enable", "old:enable", "old:late", "old:gui"}));
+    Recorder::calls.clear();
+    engine.runFrame();
+    EXPECT_EQ(Recorder::calls, (Calls{"fresh:start", "old:update", "fresh:update", "old:late", "fresh:late",
+                                      "old:gui", "fresh:gui"}));
+}
+
 TEST_F(Lifecycle, DestroyingAParentDestroysItsChildrenWithTheirHooks) {
     Object* parent = engine.createObject("parent");
     parent->addComponent<Recorder>()->label = "p";
