@@ -6,6 +6,7 @@
 //    each phase; also the main thread's own CPU time for the frame.
 //  - BM_BareGl/N: a bare GL loop drawing the triangles the game's view of that level shows, all in
 //    one static buffer with the same shaders, sky and swap: what the picture costs without a game.
+//    It runs in blocks of frames in turn with the game's own, whose frames it reports beside its own.
 // Needs a display for the windowed ones: xvfb-run -a -s '-screen 0 1280x720x24' build/velmora_bench
 // Each records its median in milliseconds for the ratios main prints at the end.
 #define GL_GLEXT_PROTOTYPES 1
@@ -403,11 +404,24 @@ void BM_BareGl(benchmark::State& state) {
         glFinish();
         SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
     };
+    // Blocks of bare frames and of the game's own frames in turn, so that both share every spell of
+    // a busy machine; the first frames of a block wait for the last block's and are not counted.
+    constexpr int kBlock = 30, kSettle = 3;
+    std::vector<double> gameFrames;
+    int index = 0;
     for (auto _ : state) {
+        const int block = index / kBlock, inBlock = index % kBlock;
+        ++index;
+        if (block % 2 == 1) {
+            game.window.frame(1.0f / 60.0f);
+            if (inBlock >= kSettle) gameFrames.push_back(game.window.lastTimings().total);
+            continue;
+        }
         const auto start = std::chrono::steady_clock::now();
         game.window.onRenderThread(drawFrame);
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (inBlock >= kSettle)
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     game.window.onRenderThread([&] {
         for (View& v : views) {
@@ -418,8 +432,10 @@ void BM_BareGl(benchmark::State& state) {
         glDeleteTextures(1, &clouds);
     });
     state.counters["frame_ms"] = median(frames);
+    state.counters["game_frame_ms"] = median(gameFrames);
     state.counters["triangles"] = static_cast<double>(triangleCount);
     bench::record("bare_gl_ms/" + std::to_string(n), median(frames));
+    bench::record("game_beside_bare_gl_ms/" + std::to_string(n), median(gameFrames));
 }
 BENCHMARK(BM_BareGl)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     if (vel::bench::figures().empty()) return 0;
     std::printf("\nRatios measured in this run (medians):\n");
     figure("rendered level, 100 creatures, frame", "rendered_frame_ms/100", 16.7);
-    ratio("rendered level, 100 creatures / bare GL, same triangles", "rendered_frame_ms/100",
+    ratio("rendered level, 100 creatures / bare GL, same triangles", "game_beside_bare_gl_ms/100",
           "bare_gl_ms/100", 1.3);
     ratio("rendered level, 400 creatures / 0 creatures", "rendered_frame_ms/400", "rendered_frame_ms/0", 1.5);
     figure("rendered level, 1000 creatures, main-thread CPU", "rendered_cpu_ms/1000", 8.4);
