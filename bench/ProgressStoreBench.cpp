@@ -1,18 +1,30 @@
 // Cost of the progress store as the game uses it: reads every frame (the shop reads "TotalScore",
 // the mission objectives read kill counters), writes on kills, purchases and level ends.
+// BM_StoreReadBesideHashMap reads the store and a bare hash map of the same keys in turn, block by
+// block, for the ratio main prints.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "Figures.h"
 #include "platform/ProgressStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kLevels = 200;
+std::string levelKey(int i) {
+    return "Level" + std::to_string(i);
+}
 
 // A store file in a fresh temporary folder, filled like a well-played installation.
 class BenchStore {
@@ -22,7 +34,7 @@ class BenchStore {
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
         folder_ = pattern;
         store_.emplace((folder_ / "progress.db").string());
-        for (int i = 0; i < 200; ++i) store_->setInt("Level" + std::to_string(i), 1);
+        for (int i = 0; i < kLevels; ++i) store_->setInt(levelKey(i), 1);
         store_->setInt("TotalScore", 24000);
         store_->setFloat("PlayerX", 12.5f);
         store_->setString("LastRewardTime", "2026-12-22T22:15:00.0000000+01:00");
@@ -59,6 +71,45 @@ void BM_ProgressStoreGetFloatCached(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize((*store).getFloat(key));
 }
 BENCHMARK(BM_ProgressStoreGetFloatCached);
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// What a cached read costs beyond the hash map it is answered from: the same keys in a bare
+// std::unordered_map, read in blocks in turn with the store's.
+void BM_StoreReadBesideHashMap(benchmark::State& state) {
+    BenchStore store;
+    std::unordered_map<std::string, int> bare;
+    for (int i = 0; i < kLevels; ++i) bare[levelKey(i)] = 1;
+    bare["TotalScore"] = 24000;
+    const std::string key = "TotalScore";
+    constexpr int kReads = 512;
+    std::vector<double> storeNs, bareNs;
+    using Clock = std::chrono::steady_clock;
+    const auto perRead = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::nano>(b - a).count() / kReads;
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize((*store).getInt(key));
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kReads; ++i) {
+            const auto it = bare.find(key);
+            benchmark::DoNotOptimize(it == bare.end() ? 0 : it->second);
+        }
+        const auto t2 = Clock::now();
+        storeNs.push_back(perRead(t0, t1));
+        bareNs.push_back(perRead(t1, t2));
+    }
+    state.counters["store_ns"] = medianOf(storeNs);
+    state.counters["hash_map_ns"] = medianOf(bareNs);
+    vel::bench::record("store_read_ns", medianOf(storeNs));
+    vel::bench::record("hash_map_read_ns", medianOf(bareNs));
+}
+BENCHMARK(BM_StoreReadBesideHashMap);
 
 // A durable write: the call returns once the value is synced to disk.
 void BM_ProgressStoreSetInt(benchmark::State& state) {
