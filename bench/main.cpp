@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     figure("headless herds at the level's density, 1000 creatures", "creature_level_ms/1000", 2.0);
     ratio("headless herds at the level's density, 1000 / 200", "creature_level_ms/1000", "creature_level_ms/200", 5.0);
     ratio("engine frame step / plain virtual calls", "engine_step_ns", "plain_virtual_ns", 1.4);
+    ratio("physics step, 1000 trigger bodies / bare Bullet", "physics_layer_step_us", "bare_bullet_step_us", 1.2);
     ratio("cached store read / bare hash map read", "store_read_ns", "hash_map_read_ns", 1.2);
     return 0;
 }
