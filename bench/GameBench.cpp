@@ -7,6 +7,8 @@
 //  - BM_BareGl/N: a bare GL loop drawing the triangles the game's view of that level shows, all in
 //    one static buffer with the same shaders, sky and swap: what the picture costs without a game.
 //    It runs in blocks of frames in turn with the game's own, whose frames it reports beside its own.
+//  - BM_GameRenderedCrowdInTurn/N: the rendered level with and without its N added creatures, in
+//    blocks of frames in turn, for the ratio of the two.
 // Needs a display for the windowed ones: xvfb-run -a -s '-screen 0 1280x720x24' build/velmora_bench
 // Each records its median in milliseconds for the ratios main prints at the end.
 #define GL_GLEXT_PROTOTYPES 1
@@ -56,6 +58,7 @@ const char* const kKinds[] = {"Deer", "Wolf", "Rabbit", "Bear", "Goat", "Boar"};
 struct GameLevel {
     ProgressStore store;
     Engine engine;
+    std::vector<Handle<Object>> spawned;  // the N creatures added to the level's own
 
     explicit GameLevel(int creatures)
         : engine(EngineConfig{VELMORA_SOURCE_ASSETS, 1.0f / 60.0f, 0.02f}, store) {
@@ -75,8 +78,8 @@ struct GameLevel {
         for (int i = 0; i < creatures; ++i) {
             const float x = lo.x + size.x * along(random), z = lo.z + size.z * along(random);
             const float y = ground ? ground->heightAt(x, z) + 0.05f : 0.05f;
-            engine.instantiate(engine.templates().get(kKinds[i % 6]), {x, y, z},
-                               Transform::fromEuler({0, heading(random), 0}));
+            spawned.emplace_back(engine.instantiate(engine.templates().get(kKinds[i % 6]), {x, y, z},
+                                                    Transform::fromEuler({0, heading(random), 0})));
         }
     }
 };
@@ -233,6 +236,53 @@ BENCHMARK(BM_GameRendered)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// The level with its N creatures and without them, in blocks of frames in turn, so that both sides
+// share every spell of a busy machine: the added creatures leave the level for one block and come
+// back where they stood for the next. The first frames of a block (the creatures leaving or
+// rejoining the world) are not counted.
+void BM_GameRenderedCrowdInTurn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    WindowedLevel game(state);
+    if (!game.open) return;
+    Engine& engine = game.level.engine;
+    struct Standing {
+        const Template* kind;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::vector<Standing> away;
+    constexpr int kBlock = 30, kSettle = 5;
+    std::vector<double> crowd, empty;
+    bool on = true;
+    int index = 0;
+    for (auto _ : state) {
+        const int inBlock = index++ % kBlock;
+        if (inBlock == 0 && index > 1) {
+            on = !on;
+            if (!on) {
+                for (size_t i = 0; i < game.level.spawned.size(); ++i)
+                    if (Object* o = game.level.spawned[i].get()) {
+                        away.push_back({&engine.templates().get(kKinds[i % 6]), o->transform().position(),
+                                        o->transform().rotation()});
+                        engine.destroy(o);
+                    }
+                game.level.spawned.clear();
+            } else {
+                for (const Standing& s : away)
+                    game.level.spawned.emplace_back(engine.instantiate(*s.kind, s.position, s.rotation));
+                away.clear();
+            }
+        }
+        game.window.frame(1.0f / 60.0f);
+        if (inBlock >= kSettle) (on ? crowd : empty).push_back(game.window.lastTimings().total);
+    }
+    state.counters["crowd_frame_ms"] = median(crowd);
+    state.counters["empty_frame_ms"] = median(empty);
+    bench::record("crowd_in_turn_ms/" + std::to_string(n), median(crowd));
+    bench::record("empty_in_turn_ms/" + std::to_string(n), median(empty));
+}
+BENCHMARK(BM_GameRenderedCrowdInTurn)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // ---- the bare GL loop ----
 

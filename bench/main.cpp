@@ -37,14 +37,17 @@ int main(int argc, char** argv) {
     figure("rendered level, 100 creatures, frame", "rendered_frame_ms/100", 16.7);
     ratio("rendered level, 100 creatures / bare GL, same triangles", "game_beside_bare_gl_ms/100",
           "bare_gl_ms/100", 1.3);
-    ratio("rendered level, 400 creatures / 0 creatures", "rendered_frame_ms/400", "rendered_frame_ms/0", 1.5);
+    ratio("rendered level, 400 creatures / 0 creatures, in turn", "crowd_in_turn_ms/400",
+          "empty_in_turn_ms/400", 1.5);
     figure("rendered level, 1000 creatures, main-thread CPU", "rendered_cpu_ms/1000", 8.4);
     figure("headless level, 1000 creatures, frame", "headless_ms/1000", 2.0);
     ratio("headless level, 1000 creatures / 200 creatures", "headless_ms/1000", "headless_ms/200", 5.0);
     figure("headless herds at the level's density, 1000 creatures", "creature_level_ms/1000", 2.0);
-    ratio("headless herds at the level's density, 1000 / 200", "creature_level_ms/1000", "creature_level_ms/200", 5.0);
+    ratio("headless herds at the level's density, 1000 / 200", "creature_level_ms/1000",
+          "creature_level_ms/200", 5.0);
     ratio("engine frame step / plain virtual calls", "engine_step_ns", "plain_virtual_ns", 1.4);
-    ratio("physics step, 1000 trigger bodies / bare Bullet", "physics_layer_step_us", "bare_bullet_step_us", 1.2);
+    ratio("physics step, 1000 trigger bodies / bare Bullet", "physics_layer_step_us", "bare_bullet_step_us",
+          1.2);
     ratio("cached store read / bare hash map read", "store_read_ns", "hash_map_read_ns", 1.2);
     return 0;
 }
