@@ -1,6 +1,7 @@
 // The game's own level: MainScene with its HUD, follow camera, level controller and the level's
 // creatures, plus N more spawned from the prey and monster templates across its ground.
 //  - BM_GameHeadless/N: one headless frame (1/60 s), everything the frame loop does.
+//  - BM_GameHeadlessInTurn/A/B: the levels with A and with B creatures, in blocks of frames in turn.
 //  - BM_GameRendered/N: one frame of the game in a 1280 x 720 window on Mesa's software renderer
 //    (4 render threads unless LP_NUM_THREADS says otherwise), vsync off, waiting for the GPU after
 //    each phase; also the main thread's own CPU time for the frame.
@@ -39,7 +40,6 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Template.h"
-#include "platform/ui/Button.h"
 #include "platform/sdl/CreatureBuilder.h"
 #include "platform/sdl/FrameWorld.h"
 #include "platform/sdl/GlMeshLayout.h"
@@ -49,6 +49,7 @@
 #include "platform/sdl/SkyClouds.h"
 #include "platform/sdl/TerrainMesh.h"
 #include "platform/sdl/WindowedBackend.h"
+#include "platform/ui/Button.h"
 
 namespace vel {
 namespace {
@@ -158,6 +159,36 @@ void BM_GameHeadless(benchmark::State& state) {
     bench::record("headless_ms/" + std::to_string(n), median(frames));
 }
 BENCHMARK(BM_GameHeadless)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Both levels alive in one process, stepped in blocks of frames in turn so that both share every
+// spell of a busy machine; the first frames of a block (its level's data coming back into the
+// caches) are not counted.
+void BM_GameHeadlessInTurn(benchmark::State& state) {
+    const int small = static_cast<int>(state.range(0)), large = static_cast<int>(state.range(1));
+    GameLevel levels[2] = {GameLevel(small), GameLevel(large)};
+    for (GameLevel& level : levels) {
+        level.engine.runFrames(60);
+        startPlaying(level.engine);
+        level.engine.runFrames(120);
+    }
+    constexpr int kBlock = 30, kSettle = 3;
+    std::vector<double> frames[2];
+    int index = 0;
+    for (auto _ : state) {
+        const int side = (index / kBlock) % 2, inBlock = index % kBlock;
+        ++index;
+        const auto start = std::chrono::steady_clock::now();
+        levels[side].engine.runFrame();
+        if (inBlock >= kSettle)
+            frames[side].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["small_ms"] = median(frames[0]);
+    state.counters["large_ms"] = median(frames[1]);
+    bench::record("headless_in_turn_ms/" + std::to_string(small), median(frames[0]));
+    bench::record("headless_in_turn_ms/" + std::to_string(large), median(frames[1]));
+}
+BENCHMARK(BM_GameHeadlessInTurn)->Args({200, 1000})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 WindowedConfig benchWindow() {
     setenv("LP_NUM_THREADS", "4", 0);

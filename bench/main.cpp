@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     figure("rendered level, 1000 creatures, main-thread CPU", "rendered_cpu_ms/1000", 8.4);
     figure("headless level, 1000 creatures, frame", "headless_ms/1000", 2.0);
     ratio("headless level, 1000 creatures / 200 creatures", "headless_ms/1000", "headless_ms/200", 5.0);
+    ratio("headless level, 1000 creatures / 200 creatures, in turn", "headless_in_turn_ms/1000",
+          "headless_in_turn_ms/200", 5.0);
     figure("headless herds at the level's density, 1000 creatures", "creature_level_ms/1000", 2.0);
     ratio("headless herds at the level's density, 1000 / 200", "creature_level_ms/1000",
           "creature_level_ms/200", 5.0);
