@@ -115,7 +115,8 @@ void runLevel(benchmark::State& state, int creatures, float side, const char* fi
 
 void BM_CreatureLevel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    runLevel(state, n, kGameplaySide * std::sqrt(static_cast<float>(n) / kGameplayCreatures), "creature_level_ms");
+    runLevel(state, n, kGameplaySide * std::sqrt(static_cast<float>(n) / kGameplayCreatures),
+             "creature_level_ms");
 }
 BENCHMARK(BM_CreatureLevel)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -55,12 +55,6 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
 
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_EngineStepBesidePlainLoop(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     std::vector<double> engine, plain;
@@ -73,10 +67,10 @@ void BM_EngineStepBesidePlainLoop(benchmark::State& state) {
         engine.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
         plain.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
     }
-    state.counters["engine_step_ns"] = medianOf(engine);
-    state.counters["plain_loop_ns"] = medianOf(plain);
-    bench::record("engine_step_ns", medianOf(engine));
-    bench::record("plain_virtual_ns", medianOf(plain));
+    state.counters["engine_step_ns"] = bench::median(engine);
+    state.counters["plain_loop_ns"] = bench::median(plain);
+    bench::record("engine_step_ns", bench::median(engine));
+    bench::record("plain_virtual_ns", bench::median(plain));
 }
 BENCHMARK(BM_EngineStepBesidePlainLoop)->Arg(10000);
 

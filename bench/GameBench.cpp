@@ -85,12 +85,6 @@ struct GameLevel {
     }
 };
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // The fastest tenth of frames: what the frame costs when nothing else on the machine gets in the way.
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -154,9 +148,9 @@ void BM_GameHeadless(benchmark::State& state) {
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["median_ms"] = median(frames);
+    state.counters["median_ms"] = bench::median(frames);
     state.counters["objects"] = static_cast<double>(level.engine.objectCount());
-    bench::record("headless_ms/" + std::to_string(n), median(frames));
+    bench::record("headless_ms/" + std::to_string(n), bench::median(frames));
 }
 BENCHMARK(BM_GameHeadless)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -183,10 +177,10 @@ void BM_GameHeadlessInTurn(benchmark::State& state) {
             frames[side].push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["small_ms"] = median(frames[0]);
-    state.counters["large_ms"] = median(frames[1]);
-    bench::record("headless_in_turn_ms/" + std::to_string(small), median(frames[0]));
-    bench::record("headless_in_turn_ms/" + std::to_string(large), median(frames[1]));
+    state.counters["small_ms"] = bench::median(frames[0]);
+    state.counters["large_ms"] = bench::median(frames[1]);
+    bench::record("headless_in_turn_ms/" + std::to_string(small), bench::median(frames[0]));
+    bench::record("headless_in_turn_ms/" + std::to_string(large), bench::median(frames[1]));
 }
 BENCHMARK(BM_GameHeadlessInTurn)->Args({200, 1000})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -247,18 +241,18 @@ void BM_GameRendered(benchmark::State& state) {
     state.counters["render_thread_cpu_ms"] = (threadsCpuMs("velmora-render") - renderBefore) / count;
     state.counters["raster_cpu_ms"] = (threadsCpuMs("llvmpipe") - rasterBefore) / count;
     const RenderStats& stats = window.lastRenderStats();
-    state.counters["frame_ms"] = median(frames);
+    state.counters["frame_ms"] = bench::median(frames);
     state.counters["frame_p10_ms"] = percentile(frames, 0.1);
-    state.counters["logic_ms"] = median(logic);
-    state.counters["prepare_ms"] = median(prepare);
-    state.counters["render_ms"] = median(render);
-    state.counters["ui_ms"] = median(ui);
-    state.counters["main_cpu_ms"] = median(cpu);
+    state.counters["logic_ms"] = bench::median(logic);
+    state.counters["prepare_ms"] = bench::median(prepare);
+    state.counters["render_ms"] = bench::median(render);
+    state.counters["ui_ms"] = bench::median(ui);
+    state.counters["main_cpu_ms"] = bench::median(cpu);
     state.counters["creatures_drawn"] = stats.creatures;
     state.counters["triangles"] = static_cast<double>(stats.worldTriangles + stats.terrainTriangles);
     state.counters["upload_kB"] = static_cast<double>(uploaded) / 1024.0;
-    bench::record("rendered_frame_ms/" + std::to_string(n), median(frames));
-    bench::record("rendered_cpu_ms/" + std::to_string(n), median(cpu));
+    bench::record("rendered_frame_ms/" + std::to_string(n), bench::median(frames));
+    bench::record("rendered_cpu_ms/" + std::to_string(n), bench::median(cpu));
 }
 BENCHMARK(BM_GameRendered)
     ->Arg(0)
@@ -308,10 +302,10 @@ void BM_GameRenderedCrowdInTurn(benchmark::State& state) {
         game.window.frame(1.0f / 60.0f);
         if (inBlock >= kSettle) (on ? crowd : empty).push_back(game.window.lastTimings().total);
     }
-    state.counters["crowd_frame_ms"] = median(crowd);
-    state.counters["empty_frame_ms"] = median(empty);
-    bench::record("crowd_in_turn_ms/" + std::to_string(n), median(crowd));
-    bench::record("empty_in_turn_ms/" + std::to_string(n), median(empty));
+    state.counters["crowd_frame_ms"] = bench::median(crowd);
+    state.counters["empty_frame_ms"] = bench::median(empty);
+    bench::record("crowd_in_turn_ms/" + std::to_string(n), bench::median(crowd));
+    bench::record("empty_in_turn_ms/" + std::to_string(n), bench::median(empty));
 }
 BENCHMARK(BM_GameRenderedCrowdInTurn)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -512,11 +506,11 @@ void BM_BareGl(benchmark::State& state) {
         glDeleteVertexArrays(1, &empty);
         glDeleteTextures(1, &clouds);
     });
-    state.counters["frame_ms"] = median(frames);
-    state.counters["game_frame_ms"] = median(gameFrames);
+    state.counters["frame_ms"] = bench::median(frames);
+    state.counters["game_frame_ms"] = bench::median(gameFrames);
     state.counters["triangles"] = static_cast<double>(triangleCount);
-    bench::record("bare_gl_ms/" + std::to_string(n), median(frames));
-    bench::record("game_beside_bare_gl_ms/" + std::to_string(n), median(gameFrames));
+    bench::record("bare_gl_ms/" + std::to_string(n), bench::median(frames));
+    bench::record("game_beside_bare_gl_ms/" + std::to_string(n), bench::median(gameFrames));
 }
 BENCHMARK(BM_BareGl)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

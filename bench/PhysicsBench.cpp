@@ -237,12 +237,6 @@ struct BareBulletArena {
     }
 };
 
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_PhysicsStepBesideBareBullet(benchmark::State& state) {
     Arena arena(static_cast<int>(state.range(0)), 0);
     BareBulletArena bare(arena);
@@ -259,11 +253,11 @@ void BM_PhysicsStepBesideBareBullet(benchmark::State& state) {
         layerUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kSteps);
         bareUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / kSteps);
     }
-    state.counters["layer_us"] = medianOf(layerUs);
-    state.counters["bare_bullet_us"] = medianOf(bareUs);
+    state.counters["layer_us"] = bench::median(layerUs);
+    state.counters["bare_bullet_us"] = bench::median(bareUs);
     state.counters["bare_pair_changes"] = static_cast<double>(bare.changes);
-    bench::record("physics_layer_step_us", medianOf(layerUs));
-    bench::record("bare_bullet_step_us", medianOf(bareUs));
+    bench::record("physics_layer_step_us", bench::median(layerUs));
+    bench::record("bare_bullet_step_us", bench::median(bareUs));
 }
 BENCHMARK(BM_PhysicsStepBesideBareBullet)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -72,12 +72,6 @@ void BM_ProgressStoreGetFloatCached(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgressStoreGetFloatCached);
 
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // What a cached read costs beyond the hash map it is answered from: the same keys in a bare
 // std::unordered_map, read in blocks in turn with the store's.
 void BM_StoreReadBesideHashMap(benchmark::State& state) {
@@ -104,10 +98,10 @@ void BM_StoreReadBesideHashMap(benchmark::State& state) {
         storeNs.push_back(perRead(t0, t1));
         bareNs.push_back(perRead(t1, t2));
     }
-    state.counters["store_ns"] = medianOf(storeNs);
-    state.counters["hash_map_ns"] = medianOf(bareNs);
-    vel::bench::record("store_read_ns", medianOf(storeNs));
-    vel::bench::record("hash_map_read_ns", medianOf(bareNs));
+    state.counters["store_ns"] = vel::bench::median(storeNs);
+    state.counters["hash_map_ns"] = vel::bench::median(bareNs);
+    vel::bench::record("store_read_ns", vel::bench::median(storeNs));
+    vel::bench::record("hash_map_read_ns", vel::bench::median(bareNs));
 }
 BENCHMARK(BM_StoreReadBesideHashMap);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "platform/Engine.h"
 #include "platform/ProgressStore.h"
 #include "platform/ReflectionBuilder.h"
@@ -111,12 +112,6 @@ struct Herd {
     }
 };
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_RenderedFrame(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -148,10 +143,10 @@ void BM_RenderedFrame(benchmark::State& state) {
         render.push_back(t.render);
         ui.push_back(t.ui);
     }
-    state.counters["frame_ms"] = median(total);
-    state.counters["logic_ms"] = median(logic);
-    state.counters["render_ms"] = median(render);
-    state.counters["ui_ms"] = median(ui);
+    state.counters["frame_ms"] = bench::median(total);
+    state.counters["logic_ms"] = bench::median(logic);
+    state.counters["render_ms"] = bench::median(render);
+    state.counters["ui_ms"] = bench::median(ui);
     state.counters["creatures"] = window.lastRenderStats().creatures;
     state.counters["triangles"] = static_cast<double>(window.lastRenderStats().worldTriangles +
                                                       window.lastRenderStats().terrainTriangles);
