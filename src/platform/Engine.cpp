@@ -294,33 +294,22 @@ void Engine::flushStarts() {
 }
 
 namespace {
+// One walk per hook, the hook fixed at compile time so each call is a plain virtual call.
 // Components enabled during the walk joined past `count` and wait for the next one.
-template <class Call>
-void walkHooks(const std::vector<Component*>& hooks, Call call) {
+template <void (Component::*Hook)()>
+void walkHooks(const std::vector<Component*>& hooks) {
     const size_t count = hooks.size();
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = hooks[i]) call(*c);
+        if (Component* c = hooks[i]) (c->*Hook)();
 }
 }  // namespace
 
 void Engine::runHookList(HookList list) {
-    const auto& hooks = hooks_[list];
-    switch (list) {
-        case kUpdateList:
-            walkHooks(hooks, [](Component& c) { c.onUpdate(); });
-            break;
-        case kLateList:
-            walkHooks(hooks, [](Component& c) { c.onLateUpdate(); });
-            break;
-        case kFixedList:
-            walkHooks(hooks, [](Component& c) { c.onFixedUpdate(); });
-            break;
-        case kGuiList:
-            walkHooks(hooks, [](Component& c) { c.onGui(); });
-            break;
-        default:
-            break;
-    }
+    using Walk = void (*)(const std::vector<Component*>&);
+    static constexpr Walk kWalks[kListCount] = {
+        walkHooks<&Component::onUpdate>, walkHooks<&Component::onLateUpdate>,
+        walkHooks<&Component::onFixedUpdate>, walkHooks<&Component::onGui>};
+    kWalks[list](hooks_[list]);
 }
 
 void Engine::setApplicationPaused(bool paused) {
